@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "pc/cp437.h"
 
@@ -103,12 +105,25 @@ void ScriptedDriver::Idle(Machine& machine, int64_t deadline) {
     machine.clock().AdvanceTo(std::min(deadline, target_));
     return;
   }
+  handed_back_at_deadline_ = deadline;
   YieldToDriver();
 }
 
 void ScriptedDriver::Poll(Machine& machine) {
   if (power_off_) throw PowerOff{};
-  if (machine.clock().NowMicros() >= target_) YieldToDriver();
+  const int64_t run_deadline = std::exchange(poll_run_deadline_, kComputing);
+  if (machine.clock().NowMicros() < target_) return;
+  handed_back_at_deadline_ = run_deadline;
+  YieldToDriver();
+}
+
+void ScriptedDriver::PollKeysUntil(Machine& machine, int64_t deadline) {
+  if (power_off_) throw PowerOff{};
+  // The reads go on until the turn's end; the poll that follows hands the turn back there, as
+  // the reads one by one would.
+  const int64_t now = machine.clock().NowMicros();
+  if (now < target_) machine.clock().AdvanceTo(std::min(deadline, target_));
+  poll_run_deadline_ = deadline;
 }
 
 bool ScriptedDriver::finished() const {

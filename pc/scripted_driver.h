@@ -51,6 +51,7 @@ class ScriptedDriver : public Host {
   // Host
   void Idle(Machine& machine, int64_t deadline) override;
   void Poll(Machine& machine) override;
+  void PollKeysUntil(Machine& machine, int64_t deadline) override;
 
  private:
   void GiveTurnAndWait();  // driver side
@@ -66,6 +67,11 @@ class ScriptedDriver : public Host {
   bool finished_ = false;
   bool power_off_ = false;
   int64_t target_ = 0;
+  // What the machine waits for when it hands its turn back: the deadline of its wait or run of
+  // keyboard polls, kForever for a key, kComputing when it is busy without one.
+  static constexpr int64_t kComputing = -1;
+  int64_t handed_back_at_deadline_ = kComputing;
+  int64_t poll_run_deadline_ = kComputing;
   std::exception_ptr error_;
 };
 
