@@ -30,9 +30,10 @@ class ScriptedDriver : public Host {
   void Press(std::string_view key_name); // "Enter", "Esc", "F1", "Up", "Alt-u", ...
   void Advance(double seconds);          // let virtual time pass
   void AdvanceMicros(int64_t micros);
-  // Lets time pass until `count` more wake-ups have begun (at most `limit_seconds`); false when
-  // they did not come.
-  bool WaitForWakeUps(int count, double limit_seconds = 7200);
+  // Lets time pass until `count` more wake-ups have begun, however long that takes; false as
+  // soon as no more can come (nothing resident with a timer while the machine waits for a key,
+  // or the machine's work has returned).
+  bool WaitForWakeUps(int count);
   void Settle();  // run the machine until it idles at the current time
 
   bool finished() const;  // the machine's work has returned
@@ -45,7 +46,8 @@ class ScriptedDriver : public Host {
   std::string Attributes() const;
 
   // Runs a script (see the README): type, line, key, advance, wakeups, screen, attrs.
-  // Dumps go to `out`. Returns false and writes a message on a bad line.
+  // Dumps go to `out`. Returns false and writes a message on a bad line (wake-ups that cannot
+  // come: on standard error).
   bool RunScript(std::istream& script, std::ostream& out);
 
   // Host
