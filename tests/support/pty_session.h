@@ -145,7 +145,7 @@ class PtySession {
     return status_;
   }
 
- private:
+  // Waits until `until` for output and appends what came; false when none came in time.
   bool ReadSome(Clock::time_point until) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     pollfd fd{master_, POLLIN, 0};
@@ -157,6 +157,7 @@ class PtySession {
     return true;
   }
 
+ private:
   int master_ = -1;
   pid_t pid_ = -1;
   termios initial_modes_{};
