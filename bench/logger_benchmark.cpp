@@ -60,8 +60,8 @@ struct Program {
   int windows_per_life;   // 0: it stays resident
 };
 
-const Program kZeltsr{"zeltsr", 41, 2.0, 0.5, 0};     // 5 s x 18.2 - 50 ticks; 4000 polls
-const Program kShowbg{"showbg", 132, 3.0, 1.5, 4};    // 1 s pause, then the polls
+const Program kZeltsr{"zeltsr", 41, 2.0, 0.5, 0};   // 5 s x 18.2 - 50 ticks; 4000 polls
+const Program kShowbg{"showbg", 132, 3.0, 1.5, 4};  // 1 s pause, then the polls
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -96,7 +96,8 @@ ProcessFigures ReadFigures(pid_t pid) {
     uint64_t on_cpu = 0;
     std::ifstream(task.path() / "schedstat") >> on_cpu;
     f.cpu_nanos += on_cpu;
-    f.voluntary_switches += StatusField(task.path() / "status", "voluntary_ctxt_switches").value_or(0);
+    f.voluntary_switches +=
+        StatusField(task.path() / "status", "voluntary_ctxt_switches").value_or(0);
   }
   return f;
 }
@@ -121,8 +122,7 @@ class Watched {
   // Bursts before this one are over: nothing came for the gap after their end.
   size_t SettledCount() const {
     if (bursts_.empty()) return 0;
-    return NowMicros() - bursts_.back().end > kBurstGapMicros ? bursts_.size()
-                                                              : bursts_.size() - 1;
+    return NowMicros() - bursts_.back().end > kBurstGapMicros ? bursts_.size() : bursts_.size() - 1;
   }
 
   void WaitForText(std::string_view text) {
@@ -293,7 +293,8 @@ Timing TimeAgainstTicks(const std::vector<Window>& windows, int32_t popup_ticks)
   Timing t;
   if (windows.empty()) return t;
   std::vector<double> phases;
-  for (const Window& w : windows) phases.push_back(std::fmod(static_cast<double>(w.shown), kTickMicros));
+  for (const Window& w : windows)
+    phases.push_back(std::fmod(static_cast<double>(w.shown), kTickMicros));
   std::vector<double> sorted = phases;
   std::sort(sorted.begin(), sorted.end());
   double grid = sorted.front();
@@ -314,10 +315,13 @@ Timing TimeAgainstTicks(const std::vector<Window>& windows, int32_t popup_ticks)
   if (half > 0) {
     double first = 0, second = 0;
     for (size_t i = 0; i < half; ++i) first += late[i] / static_cast<double>(half);
-    for (size_t i = late.size() - half; i < late.size(); ++i) second += late[i] / static_cast<double>(half);
+    for (size_t i = late.size() - half; i < late.size(); ++i)
+      second += late[i] / static_cast<double>(half);
     t.drift_ms = second - first;
   }
-  auto tick_of = [&](double micros) { return static_cast<int64_t>(std::floor((micros - grid) / kTickMicros)); };
+  auto tick_of = [&](double micros) {
+    return static_cast<int64_t>(std::floor((micros - grid) / kTickMicros));
+  };
   for (size_t i = 0; i + 1 < windows.size(); ++i) {
     if (windows[i + 1].life != windows[i].life) continue;
     const int64_t woke = tick_of(static_cast<double>(windows[i + 1].shown));
@@ -364,24 +368,28 @@ bool Report(const Program& program, const Result& r, const Goals& goals) {
       ++timed;
     }
   }
-  const bool windows_ok = timed > 0 && shortest >= program.window_seconds - goals.window_tolerance_seconds &&
+  const bool windows_ok = timed > 0 &&
+                          shortest >= program.window_seconds - goals.window_tolerance_seconds &&
                           longest <= program.window_seconds + goals.window_tolerance_seconds;
-  std::printf("  windows           %zu without a key: %.3f .. %.3f s (goal %.3f s within %.0f ms)%s\n",
-              timed, timed > 0 ? shortest : 0.0, longest, program.window_seconds,
-              goals.window_tolerance_seconds * 1000, verdict(windows_ok));
+  std::printf(
+      "  windows           %zu without a key: %.3f .. %.3f s (goal %.3f s within %.0f ms)%s\n",
+      timed, timed > 0 ? shortest : 0.0, longest, program.window_seconds,
+      goals.window_tolerance_seconds * 1000, verdict(windows_ok));
   std::printf("  key to restore    %zu keys: at most %.2f ms (goal at most %.0f ms)%s\n", keyed,
               slowest_key * 1000, goals.key_seconds * 1000,
               verdict(keyed > 0 && slowest_key <= goals.key_seconds));
 
   const Timing t = TimeAgainstTicks(r.windows, program.popup_ticks);
-  std::printf("  wake-up lateness  mean %.3f ms, worst %.3f ms, drift %.3f ms (goal mean at most "
-              "%.0f ms, drift under %.0f ms)%s\n",
-              t.mean_late_ms, t.worst_late_ms, t.drift_ms, goals.mean_lateness_ms, goals.drift_ms,
-              verdict(t.mean_late_ms <= goals.mean_lateness_ms && std::fabs(t.drift_ms) < goals.drift_ms));
-  std::printf("  interval error    worst %lld ticks over %zu intervals of %d ticks after a sleep "
-              "(goal 0)%s\n",
-              static_cast<long long>(t.worst_interval_error), t.intervals, program.popup_ticks,
-              verdict(t.intervals > 0 && t.worst_interval_error == 0));
+  std::printf(
+      "  wake-up lateness  mean %.3f ms, worst %.3f ms, drift %.3f ms (goal mean at most "
+      "%.0f ms, drift under %.0f ms)%s\n",
+      t.mean_late_ms, t.worst_late_ms, t.drift_ms, goals.mean_lateness_ms, goals.drift_ms,
+      verdict(t.mean_late_ms <= goals.mean_lateness_ms && std::fabs(t.drift_ms) < goals.drift_ms));
+  std::printf(
+      "  interval error    worst %lld ticks over %zu intervals of %d ticks after a sleep "
+      "(goal 0)%s\n",
+      static_cast<long long>(t.worst_interval_error), t.intervals, program.popup_ticks,
+      verdict(t.intervals > 0 && t.worst_interval_error == 0));
   std::printf("  %s\n", ok ? "goals met" : "GOAL MISSED");
   return ok;
 }
@@ -413,8 +421,8 @@ int main(int argc, char** argv) {
     }
   }
   if (seconds <= 0) {
-    std::fprintf(stderr,
-                 "usage: logger_benchmark [--seconds N] [--program zeltsr|showbg] [--zelpc PATH]\n");
+    std::fprintf(
+        stderr, "usage: logger_benchmark [--seconds N] [--program zeltsr|showbg] [--zelpc PATH]\n");
     return 2;
   }
   bool ok = true;

@@ -80,7 +80,9 @@ std::string Keyboard::ReadWithin(int polls) {
     const int64_t start = clock.PaceMicros();
     int64_t run = polls - made;
     const int64_t due = machine_.kernel().NextDueMicros();
-    if (cost > 0 && due != kForever) run = std::clamp<int64_t>((due - start + cost - 1) / cost, 1, run);
+    if (cost > 0 && due != kForever) {
+      run = std::clamp<int64_t>((due - start + cost - 1) / cost, 1, run);
+    }
     int64_t done = 1;
     if (run > 1 && cost > 0) {
       machine_.PollKeysUntil(start + run * cost);

@@ -5,8 +5,7 @@
 
 namespace pc::terminal {
 
-DeadlineTimer::DeadlineTimer()
-    : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
+DeadlineTimer::DeadlineTimer() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 DeadlineTimer::~DeadlineTimer() {
   if (fd_ >= 0) close(fd_);

@@ -20,7 +20,7 @@ struct TerminalControls {
   std::function<std::string(int row, int column)> move;  // 0-based
   // Terminal colour numbers; unused without colours.
   std::function<std::string(int colour)> foreground, background;
-  std::string clear;            // the whole screen blank, the cursor at the top left
+  std::string clear;   // the whole screen blank, the cursor at the top left
   std::string normal;  // every style and colour off
   std::string bold, underline, reverse;
   std::string hide_cursor, show_cursor;

@@ -29,9 +29,7 @@ std::string Expand(const char* text) {
   return out;
 }
 
-std::string Text(const char* name) {
-  return Expand(tigetstr(name));
-}
+std::string Text(const char* name) { return Expand(tigetstr(name)); }
 
 bool Has(const char* name) {
   const char* text = tigetstr(name);

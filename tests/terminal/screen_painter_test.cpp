@@ -49,6 +49,7 @@ struct Screen {
 };
 
 const ColourScheme kSixteenColours{ColourDepth::kSixteenOnSixteen, false};
+const ColourScheme kEightColours{ColourDepth::kEight, false};
 
 TEST(ScreenPainterTest, TheFirstFrameWritesEveryCellAndLaterOnesOnlyTheChanges) {
   ScreenPainter painter(Controls(), kSixteenColours);
@@ -85,12 +86,10 @@ TEST(ScreenPainterTest, StylesAndColoursChangeOnlyWhereTheLookDoes) {
     std::string expected;
   } cases[] = {
       {"16 colours", kSixteenColours, false, {0x07, 0x0F, 0x1F, 0x1F}, "a<f15>b<b4>cd"},
-      {"background back", kSixteenColours, false, {0x1F, 0x17, 0x07, 0x70}, "<f15><b4>a<f7>b<b0>c<f0><b7>d"},
-      {"8 colours: bright is bold", {ColourDepth::kEight, false}, false, {0x07, 0x0F, 0x0E, 0x07},
-       "a<B>b<f3>c<0><f7><b0>d"},
+      {"back", kSixteenColours, false, {0x1F, 0x17, 0x07, 0x70}, "<f15><b4>a<f7>b<b0>c<f0><b7>d"},
+      {"8 colours", kEightColours, false, {0x07, 0x0F, 0x0E, 0x07}, "a<B>b<f3>c<0><f7><b0>d"},
       {"no colours", {}, false, {0x07, 0x0F, 0x70, 0x07}, "a<B>b<0><R>c<0>d"},
-      {"monochrome adapter", kSixteenColours, true, {0x07, 0x01, 0x09, 0x07},
-       "a<U>b<f15>c<0><f7><b0>d"},
+      {"monochrome", kSixteenColours, true, {0x07, 0x01, 0x09, 0x07}, "a<U>b<f15>c<0><f7><b0>d"},
   };
   for (const Case& c : cases) {
     ScreenPainter painter(Controls(), c.scheme);
@@ -122,7 +121,8 @@ TEST(ScreenPainterTest, TheBottomRightCellDoesNotScrollTheScreen) {
     painter.Frame(screen.cells.data(), false, 0, 0, false);
     screen.Put(25, 80, "z");
     // The cursor's place after the last column is not known: it is moved there again.
-    EXPECT_EQ(painter.Frame(screen.cells.data(), false, 25, 80, false), c.expected + "<24,79><show>")
+    EXPECT_EQ(painter.Frame(screen.cells.data(), false, 25, 80, false),
+              c.expected + "<24,79><show>")
         << c.expected;
   }
 }
