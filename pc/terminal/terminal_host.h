@@ -1,9 +1,11 @@
 #pragma once
 // The terminal front end: runs a machine in real time on the host terminal (ncursesw). It draws
-// the active video memory (code page 437 as Unicode, 16 colours, the cursor, the bell), turns the
-// terminal's keys into BIOS codes, and sleeps in poll() until a key, the machine's deadline or a
-// signal. The terminal is restored on exit, on SIGINT, SIGTERM and SIGHUP (which switch the
-// machine off), around SIGTSTP, and after a crash.
+// the active video memory (code page 437 as Unicode on a UTF-8 terminal, else with line drawing
+// and ASCII; 16 colours, the cursor, the bell), turns the terminal's keys into BIOS codes, and
+// sleeps in poll() until a key, the machine's deadline or a signal. A terminal smaller than the
+// screen is told so, and keys typed meanwhile are dropped; an xterm-like one is first asked to
+// grow, and to take its old size back at the end. The terminal is restored on exit, on SIGINT,
+// SIGTERM and SIGHUP (which switch the machine off), around SIGTSTP, and after a crash.
 #include <cstdint>
 #include <memory>
 
