@@ -38,7 +38,6 @@ class BreakTest : public ShellTest {
     machine.programs().Register(identity, [body] { return std::make_shared<TestProgram>(body); });
     WriteProgramFile(a, identity + ".EXE", identity);
   }
-
 };
 
 TEST_F(BreakTest, BreakAtThePromptDropsTheLine) {

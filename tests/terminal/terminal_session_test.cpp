@@ -58,6 +58,16 @@ class TerminalSessionTest : public ::testing::Test {
         << "Meta-sends-Esc is put back";
   }
 
+  // `exit` at the prompt ends zelpc with status 0 and the terminal as it was.
+  static void ExitEndsCleanly(PtySession& session) {
+    session.Type("exit\r");
+    const std::optional<int> status = session.WaitExit();
+    ASSERT_TRUE(status.has_value()) << "zelpc did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ExpectRestored(session);
+  }
+
   fs::path work_dir_;
 };
 
@@ -77,12 +87,7 @@ TEST_F(TerminalSessionTest, DirAtThePromptThenExitEndsCleanly) {
   // The prompt comes back below the listing; the terminal may draw it by scrolling the old
   // prompt line down rather than writing it again, so the `exit` it takes is the proof.
 
-  session.Type("exit\r");
-  const std::optional<int> status = session.WaitExit();
-  ASSERT_TRUE(status.has_value()) << "zelpc did not end";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  ExpectRestored(session);
+  ExitEndsCleanly(session);
 }
 
 TEST_F(TerminalSessionTest, TooSmallTerminalIsToldSoUntilItGrows) {
@@ -181,12 +186,7 @@ TEST_F(TerminalSessionTest, CtrlCIsTheMachinesBreakAndALoopingBatchFileStops) {
   session.Type("y");
   ASSERT_TRUE(session.WaitFor("C:\\>", at)) << Visible(session.output()).substr(at);
 
-  session.Type("exit\r");
-  const std::optional<int> status = session.WaitExit();
-  ASSERT_TRUE(status.has_value()) << "zelpc did not end";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  ExpectRestored(session);
+  ExitEndsCleanly(session);
 }
 
 TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {
