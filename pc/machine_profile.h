@@ -18,6 +18,8 @@ struct MachineProfile {
   // Timing of a period PC, so timed loops behave as there.
   uint32_t empty_loop_10000_micros = 9000;  // 10000 empty loop passes
   uint32_t key_poll_micros = 500;           // one keyboard read without waiting
+  // One line of a batch file: DOS opens the file again, finds the line and reads it.
+  uint32_t batch_line_micros = 10000;
 };
 
 // "vga" (the default), "ega", "cga", "herc", "mono": the profile of such a PC.

@@ -20,6 +20,9 @@ enum Scan : int {
   kPageDown = 81, kInsert = 82, kDelete = 83, kF11 = 133, kF12 = 134, kShiftTab = 15,
 };
 
+// Terminals that report keys by number (CSI code ; modifier u) give Pause this code.
+constexpr int kPauseKeyNumber = 57362;
+
 // One step of decoding: how many bytes it took and the key they make (none for bytes that make
 // no key), or "incomplete" when more bytes may still belong to it.
 struct Step {
@@ -121,6 +124,12 @@ std::string CsiKey(std::string_view parameters, char final_byte) {
   if (!key.empty()) return WithModifier(key, modifier);
   switch (final_byte) {
     case 'Z': return keys::Extended(kShiftTab);
+    case 'u':
+      // Pause with Ctrl is Break; Pause alone puts nothing in the BIOS buffer.
+      if (first == kPauseKeyNumber && modifier >= 2 && ((modifier - 1) & 4)) {
+        return keys::kCtrlBreak;
+      }
+      return {};
     case '~':
       switch (first) {
         case 1: case 7: key = keys::Extended(kHome); break;

@@ -189,8 +189,10 @@ void TerminalHost::Impl::Start() {
   typeahead(-1);
   termios modes{};
   tcgetattr(in_fd, &modes);
-  // Ctrl-S and Ctrl-Q are keys, and Enter stays CR.
+  // Ctrl-S and Ctrl-Q are keys, and Enter stays CR. Ctrl-C is a key too, the machine's break;
+  // Ctrl-\ stays the host's signal, the emergency switch-off, and Ctrl-Z suspends.
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR);
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(in_fd, TCSANOW, &modes);

@@ -25,7 +25,8 @@ TEST(Keys, CodesOfNamedKeys) {
       {"Alt-m", std::string("\0\x32", 2)}, {"Alt-1", std::string("\0\x78", 2)},
       {"Alt-0", std::string("\0\x81", 2)}, {"Enter", "\r"},
       {"Esc", "\x1b"},                     {"Backspace", "\b"},
-      {"x", "x"},
+      {"x", "x"},                          {"Ctrl-C", "\x03"},
+      {"ctrl-break", std::string("\0\0", 2)},
   };
   for (const Case& c : cases) {
     auto code = pc::keys::Named(c.name);
@@ -44,6 +45,19 @@ TEST(Keyboard, ReadWithoutWaitingCostsOnePollAndFindsNothing) {
   EXPECT_EQ(m.clock().NowMicros(), 500);
   m.keyboard().Push(pc::keys::Alt('u'));
   EXPECT_EQ(m.keyboard().Read(), std::string("\0\x16", 2));
+}
+
+TEST(Keyboard, BreakCheckTakesTheBreakAndWhatWasTypedBeforeIt) {
+  Machine m(MachineProfile{}, pc::Clock::Mode::kVirtual);
+  m.keyboard().PushText("ab");
+  EXPECT_FALSE(m.keyboard().TakeBreak());
+  EXPECT_EQ(m.keyboard().Pending(), 2u);
+  m.keyboard().Push(pc::keys::kCtrlBreak);
+  m.keyboard().PushText("y\x03");
+  EXPECT_TRUE(m.keyboard().TakeBreak());
+  EXPECT_EQ(m.keyboard().Read(), "y");
+  EXPECT_TRUE(m.keyboard().TakeBreak());
+  EXPECT_FALSE(m.keyboard().HasKey());
 }
 
 TEST(Video, SegmentFollowsTheBiosByte) {

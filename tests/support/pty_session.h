@@ -158,6 +158,13 @@ class PtySession {
   }
   size_t VisibleSize() const { return Visible(output_).size(); }
 
+  // Keeps reading what the program writes for `duration`, so that it never blocks on a full pty.
+  void ReadFor(Clock::duration duration) {
+    const auto until = Clock::now() + duration;
+    while (Clock::now() < until && ReadSome(until)) {
+    }
+  }
+
   // The wait status once the program ended; keeps reading so it never blocks on a full pty.
   std::optional<int> WaitExit() {
     const auto until = Clock::now() + kPatience;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +74,16 @@ class TerminalSessionTest : public ::testing::Test {
         << "Meta-sends-Esc is put back";
   }
 
+  // `exit` at the prompt ends zelpc with status 0 and the terminal as it was.
+  static void ExitEndsCleanly(PtySession& session) {
+    session.Type("exit\r");
+    const std::optional<int> status = session.WaitExit();
+    ASSERT_TRUE(status.has_value()) << "zelpc did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ExpectRestored(session);
+  }
+
   fs::path work_dir_;
 };
 
@@ -90,12 +103,7 @@ TEST_F(TerminalSessionTest, DirAtThePromptThenExitEndsCleanly) {
   // The prompt comes back below the listing; the terminal may draw it by scrolling the old
   // prompt line down rather than writing it again, so the `exit` it takes is the proof.
 
-  session.Type("exit\r");
-  const std::optional<int> status = session.WaitExit();
-  ASSERT_TRUE(status.has_value()) << "zelpc did not end";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  ExpectRestored(session);
+  ExitEndsCleanly(session);
 }
 
 TEST_F(TerminalSessionTest, TooSmallTerminalIsToldSoUntilItGrows) {
@@ -250,13 +258,15 @@ TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
 TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
   struct Case {
     const char* name;
-    int signal;     // sent with kill(), or 0 to type Ctrl-C
-    int exit_code;  // zelpc's own exit status
+    int signal;         // sent with kill(), or 0 to type `typed`
+    const char* typed;  // what the user types
+    int exit_code;      // zelpc's own exit status
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, 128 + SIGTERM},
-      {"SIGHUP", SIGHUP, 128 + SIGHUP},
-      {"Ctrl-C typed", 0, 128 + SIGINT},
+      {"SIGTERM", SIGTERM, "", 128 + SIGTERM},
+      {"SIGHUP", SIGHUP, "", 128 + SIGHUP},
+      {"SIGINT from outside", SIGINT, "", 128 + SIGINT},
+      {"Ctrl-\\ typed", 0, "\x1c", 128 + SIGQUIT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +276,7 @@ TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
     if (c.signal != 0) {
       kill(session.pid(), c.signal);
     } else {
-      session.Type("\x03");
+      session.Type(c.typed);
     }
     const std::optional<int> status = session.WaitExit();
     ASSERT_TRUE(status.has_value());
@@ -274,6 +284,58 @@ TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
     EXPECT_EQ(WEXITSTATUS(*status), c.exit_code);
     ExpectRestored(session);
   }
+}
+
+// Resident memory of a process in kB, from /proc; -1 when it cannot be read.
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+TEST_F(TerminalSessionTest, CtrlCIsTheMachinesBreakAndALoopingBatchFileStops) {
+  fs::create_directories(work_dir_ / "C");
+  std::ofstream(work_dir_ / "C" / "LOOP.BAT", std::ios::binary) << "@echo round\r\n@loop\r\n";
+  // Under AddressSanitizer freed memory is held back for a while, which would look like growth.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  PtySession session(ZEL_ZELPC_BINARY, 25, 80, Arguments(),
+                     {{"ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") +
+                                           ":quarantine_size_mb=0"}});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>"));
+
+  size_t from = session.VisibleSize();
+  session.Type("dir\x03");
+  size_t at = session.Find("dir^C", from);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output());
+  // The terminal may show the fresh prompt by scrolling the old one down: the command it takes
+  // is the proof.
+  session.Type("echo alive\r");
+  at = session.Find("echo alive", at);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output());
+  ASSERT_TRUE(session.WaitFor("alive", at + 10)) << Visible(session.output());
+
+  from = session.VisibleSize();
+  session.Type("c:\rloop\r");
+  ASSERT_TRUE(session.WaitFor("round", from)) << Visible(session.output());
+  session.ReadFor(std::chrono::milliseconds(300));
+  const long rss_early = ResidentKilobytes(session.pid());
+  session.ReadFor(std::chrono::seconds(2));
+  const long rss_late = ResidentKilobytes(session.pid());
+  ASSERT_GT(rss_early, 0);
+  EXPECT_LT(rss_late - rss_early, 256) << "kB grown while the batch file looped";
+
+  from = session.VisibleSize();
+  session.Type("\x03");
+  at = session.Find("Terminate batch job (Y/N)?", from);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("C:\\>", at)) << Visible(session.output()).substr(at);
+
+  ExitEndsCleanly(session);
 }
 
 TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {
