@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/pty_session.h"
+#include "tests/support/zelpc_run.h"
 
 namespace {
 
@@ -297,7 +298,8 @@ long ResidentKilobytes(pid_t pid) {
 }
 
 TEST_F(TerminalSessionTest, CtrlCIsTheMachinesBreakAndALoopingBatchFileStops) {
-  fs::create_directories(work_dir_ / "C");
+  // A first, empty session makes the working directory; the batch file goes onto its C: drive.
+  ASSERT_EQ(testsupport::RunZelpc({"--workdir", work_dir_.string(), "--script", "-"}).status, 0);
   std::ofstream(work_dir_ / "C" / "LOOP.BAT", std::ios::binary) << "@echo round\r\n@loop\r\n";
   // Under AddressSanitizer freed memory is held back for a while, which would look like growth.
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
