@@ -1,5 +1,6 @@
 // COPY as the installation copy and the data logger use it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -163,6 +164,38 @@ TEST_F(CopyTest, CopyOntoItselfIsRefused) {
                             "",
                             "A:\\ZELVORA>copy h*.* .",
                             "HELP.TXT",
+                            "File cannot be copied onto itself",
+                            "        0 file(s) copied",
+                            "",
+                            "A:\\ZELVORA>",
+                        }));
+}
+
+TEST_F(CopyTest, CopyOntoTheSameHostFileByAnotherNameIsRefused) {
+  // D: is A:'s host directory reached through a link to it; H.TXT is a hard link of HELP.TXT.
+  HostDir links;
+  ASSERT_EQ(::symlink(a.path().c_str(), (links / "A").c_str()), 0);
+  pc::DriveConfig same;
+  same.host_dir = links / "A";
+  machine.dos().MapDrive('D', same);
+  ASSERT_EQ(::link((a / "ZELVORA/HELP.TXT").c_str(), (a / "ZELVORA/H.TXT").c_str()), 0);
+  machine.dos().ChangeDirectory("\\ZELVORA");
+  machine.dos().ChangeDirectory("D:\\ZELVORA");
+  pc::ScriptedDriver& d = Start();
+  d.TypeLine("copy help.txt d:");
+  d.TypeLine("copy a:\\zelvora\\help.txt d:.\\Help.Txt");
+  d.TypeLine("copy help.txt h.txt");
+  EXPECT_EQ(a.Read("ZELVORA/HELP.TXT"), "bytes of HELP.TXT");
+  EXPECT_EQ(d.Screen(), ScreenOf({
+                            "A:\\ZELVORA>copy help.txt d:",
+                            "File cannot be copied onto itself",
+                            "        0 file(s) copied",
+                            "",
+                            "A:\\ZELVORA>copy a:\\zelvora\\help.txt d:.\\Help.Txt",
+                            "File cannot be copied onto itself",
+                            "        0 file(s) copied",
+                            "",
+                            "A:\\ZELVORA>copy help.txt h.txt",
                             "File cannot be copied onto itself",
                             "        0 file(s) copied",
                             "",
