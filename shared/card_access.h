@@ -21,7 +21,8 @@ struct VariantTraits {
   uint8_t low_trace_mark;     // DigitalHistory mark of a low input (code page 437)
   bool counts_events;         // EventCounts kept per digital input
   // The resident logger must not end (and lose its run) on a fault of its own arithmetic:
-  // a gain code of 0 counts as 1 in its D/A codes, and IntegralSum is held to -32768..32767.
+  // a gain code of 0 counts as 1 in its D/A codes, and IntegralSum, the D/A codes and the 8255
+  // output bytes are held to -32768..32767 (see ControlStore).
   bool mends_control_faults;
 };
 
