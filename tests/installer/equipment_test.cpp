@@ -1,4 +1,4 @@
-// The equipment probe over machine profiles, and the System menu that lists its lines.
+// The equipment probe over machine profiles and drives, and the System menu listing its lines.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,6 +13,18 @@ namespace {
 
 using Equipment = InstallerSession;
 
+// The drives of a fresh machine: "A" a diskette drive, "c" a hard disk, and so on.
+void MapDrives(app::SessionOptions& options, const fs::path& work, std::string_view drives) {
+  options.drives.clear();
+  for (char d : drives) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
+    const fs::path root = work / std::string(1, letter);
+    fs::create_directories(root / "ZELVORA");
+    options.drives.push_back(app::DriveMapping{letter, root.string(), d == letter, false, -1});
+  }
+  options.start_directory = std::string(1, static_cast<char>(std::toupper(drives[0]))) + ":\\ZELVORA";
+}
+
 TEST_F(Equipment, ComputerTypeFromTheModelByte) {
   struct {
     uint8_t model;
@@ -26,18 +38,6 @@ TEST_F(Equipment, ComputerTypeFromTheModelByte) {
     EXPECT_EQ(pc::Cp437ToUtf8(installer().EquipmentLines[1]), std::string("│computer type=") + c.type + "│")
         << int{c.model};
   }
-}
-
-// The drives of a fresh machine: "A" a diskette drive, "c" a hard disk, and so on.
-void MapDrives(app::SessionOptions& options, const fs::path& work, std::string_view drives) {
-  options.drives.clear();
-  for (char d : drives) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
-    const fs::path root = work / std::string(1, letter);
-    fs::create_directories(root / "ZELVORA");
-    options.drives.push_back(app::DriveMapping{letter, root.string(), d == letter, false, -1});
-  }
-  options.start_directory = std::string(1, static_cast<char>(std::toupper(drives[0]))) + ":\\ZELVORA";
 }
 
 TEST_F(Equipment, DrivesFromTheMappedDrivesPortsFromTheEquipmentWord) {

@@ -182,25 +182,16 @@ TEST_F(CopyTest, CopyOntoTheSameHostFileByAnotherNameIsRefused) {
   machine.dos().ChangeDirectory("\\ZELVORA");
   machine.dos().ChangeDirectory("D:\\ZELVORA");
   pc::ScriptedDriver& d = Start();
-  d.TypeLine("copy help.txt d:");
-  d.TypeLine("copy a:\\zelvora\\help.txt d:.\\Help.Txt");
-  d.TypeLine("copy help.txt h.txt");
+  std::vector<std::string> rows;
+  for (const std::string line :
+       {"copy help.txt d:", "copy a:\\zelvora\\help.txt d:.\\Help.Txt", "copy help.txt h.txt"}) {
+    d.TypeLine(line);
+    rows.insert(rows.end(), {"A:\\ZELVORA>" + line, "File cannot be copied onto itself",
+                             "        0 file(s) copied", ""});
+  }
+  rows.push_back("A:\\ZELVORA>");
+  EXPECT_EQ(d.Screen(), ScreenOf(rows));
   EXPECT_EQ(a.Read("ZELVORA/HELP.TXT"), "bytes of HELP.TXT");
-  EXPECT_EQ(d.Screen(), ScreenOf({
-                            "A:\\ZELVORA>copy help.txt d:",
-                            "File cannot be copied onto itself",
-                            "        0 file(s) copied",
-                            "",
-                            "A:\\ZELVORA>copy a:\\zelvora\\help.txt d:.\\Help.Txt",
-                            "File cannot be copied onto itself",
-                            "        0 file(s) copied",
-                            "",
-                            "A:\\ZELVORA>copy help.txt h.txt",
-                            "File cannot be copied onto itself",
-                            "        0 file(s) copied",
-                            "",
-                            "A:\\ZELVORA>",
-                        }));
 }
 
 TEST_F(CopyTest, FullOrProtectedDiskLeavesNoPartialFile) {
