@@ -43,6 +43,8 @@ void Shell::RunPrompt() {
 void Shell::Execute(std::string_view command_line) {
   Impl& s = *impl_;
   Impl::EchoFrame frame(s, true);
+  // The caller's colour is its own: what the command line changes (cls) ends with it.
+  ColourScope colour(s.machine.video());
   const bool exit_before = s.exit_requested;
   ++s.execute_depth;
   try {
@@ -264,6 +266,7 @@ bool Shell::Impl::RunInternal(const shell::CommandLine& command) {
   } else if (name == "DEL" || name == "ERASE") {
     DeleteCommand(command);
   } else if (name == "CLS") {
+    machine.video().SetColour(7, 0);  // DOS clears to 07, whatever a program left
     machine.video().Clear();
   } else if (name == "ECHO") {
     EchoCommand(command);

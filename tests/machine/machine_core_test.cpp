@@ -112,6 +112,32 @@ TEST(Bios, AdapterQueriesAnswerAsTheAdapterWould) {
   }
 }
 
+TEST(Bios, DriveCountsFollowTheDrivesAsTheyAreMapped) {
+  testsupport::HostDir dir;
+  // A monochrome profile: bits 4-5 of the equipment word (11) stay as the profile has them.
+  Machine m(pc::ProfileForAdapter(pc::DisplayAdapter::kMda), pc::Clock::Mode::kVirtual);
+  struct Step {
+    char letter;  // 0: nothing mapped yet
+    bool diskette;
+    uint8_t equipment_low, hard_disks;
+  } steps[] = {
+      {0, false, 0x30, 0},    {'C', false, 0x30, 1}, {'A', true, 0x31, 1},
+      {'B', true, 0x71, 1},   {'D', false, 0x71, 2},
+      {'E', true, 0x71, 2},   // a diskette drive beyond B: is no hard disk either
+      {'B', false, 0x31, 3},  // B: mapped again, as a hard disk
+  };
+  for (const Step& step : steps) {
+    if (step.letter != 0) {
+      pc::DriveConfig drive;
+      drive.host_dir = dir.path();
+      drive.diskette = step.diskette;
+      m.dos().MapDrive(step.letter, drive);
+    }
+    EXPECT_EQ(m.bios().DataByte(0x10), step.equipment_low) << step.letter;
+    EXPECT_EQ(m.bios().DataByte(0x75), step.hard_disks) << step.letter;
+  }
+}
+
 TEST(Ports, UnclaimedPortsReadFFAndDevicesRecordInOrder) {
   Machine m(MachineProfile{}, pc::Clock::Mode::kVirtual);
   EXPECT_EQ(m.ports().In(0x300), 0xFF);
