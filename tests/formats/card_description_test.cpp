@@ -6,6 +6,7 @@
 
 #include "pc/cp437.h"
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ shared::CardDescriptionFile Read(const std::string& bytes) {
   return shared::ReadCardDescription(in);
 }
 
-template <typename F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const pc::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testsupport::ErrorOf;
 
 int LineCount(const std::string& bytes) {
   int count = 0;
