@@ -56,13 +56,13 @@ TEST_F(KernelTest, CallersRegistersReachTheWakeUpAndItsAnswerComesBack) {
 }
 
 TEST_F(KernelTest, CallerGetsItsOwnRegistersBackWhenTheWakeUpStops) {
-  std::filesystem::create_directory(dir_ / "SWAP");
+  std::filesystem::create_directory(DriveDir('C') / "SWAP");
   machine().dos().ChangeDirectory("C:\\SWAP");
   auto resident = NewResident();
   resident->ticks = 0;
   Start(*resident);
   // The answer is given, then putting the program away fails.
-  std::filesystem::remove_all(dir_ / "SWAP");
+  std::filesystem::remove_all(DriveDir('C') / "SWAP");
 
   pc::Registers call;
   call.ax = kQueryAx;

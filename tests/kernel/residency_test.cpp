@@ -72,7 +72,7 @@ struct RefusedCase {
 };
 
 TEST_F(KernelTest, RefusedFirstSleepLeavesNothingResident) {
-  const std::string other_dir = (dir_ / "d").string();
+  const std::string other_dir = (DriveDir('C') / "d").string();
   // Makes D: current, a drive set up by `adjust`.
   auto on_drive_d = [&](std::function<void(pc::DriveConfig&)> adjust) {
     return [&, adjust](pc::Machine& m) {
