@@ -7,6 +7,7 @@
 #include "pc/cp437.h"
 #include "pc/runtime_error.h"
 #include "tests/support/error_of.h"
+#include "tests/support/format_files.h"
 
 namespace {
 
@@ -24,16 +25,8 @@ shared::CardDescriptionFile CardWithLines(int lines, const std::string& kind) {
   return card;
 }
 
-std::string Written(const shared::CardDescriptionFile& card) {
-  pc::SequentialWriter out;
-  shared::WriteCardDescription(out, card);
-  return out.bytes();
-}
-
-shared::CardDescriptionFile Read(const std::string& bytes) {
-  pc::SequentialReader in(bytes);
-  return shared::ReadCardDescription(in);
-}
+const auto Written = testsupport::CardBytes;
+const auto Read = testsupport::CardFromBytes;
 
 using testsupport::ErrorOf;
 

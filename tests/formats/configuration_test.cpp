@@ -6,6 +6,7 @@
 
 #include "pc/runtime_error.h"
 #include "tests/support/error_of.h"
+#include "tests/support/format_files.h"
 
 namespace {
 
@@ -17,16 +18,8 @@ int CountOf(const std::string& bytes, const std::string& part) {
   return count;
 }
 
-std::string Written(const shared::ConfigurationFile& config) {
-  pc::SequentialWriter out;
-  shared::WriteConfiguration(out, config);
-  return out.bytes();
-}
-
-shared::ConfigurationFile Read(const std::string& bytes) {
-  pc::SequentialReader in(bytes);
-  return shared::ReadConfiguration(in);
-}
+const auto Written = testsupport::ConfigurationBytes;
+const auto Read = testsupport::ConfigurationFromBytes;
 
 using testsupport::ErrorOf;
 
