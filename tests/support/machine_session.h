@@ -163,7 +163,8 @@ class MachineSession : public ::testing::Test {
         return;
       }
     }
-    options_.drives.push_back(app::DriveMapping{letter, DriveDir(letter).string(), diskette, false, -1});
+    options_.drives.push_back(
+        app::DriveMapping{letter, DriveDir(letter).string(), diskette, false, -1});
   }
 
   std::unique_ptr<HostDir> host_;
