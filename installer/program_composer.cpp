@@ -10,6 +10,7 @@
 #include "pc/number_text.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
+#include "shared/card_program_layout.h"
 
 namespace installer {
 namespace {
@@ -66,11 +67,18 @@ void Installer::ComposeProgramLine() {
   TemplateRowUsed.at(static_cast<size_t>(TemplateRow)) = 1;
 
   const size_t kind = static_cast<size_t>(WaitKind);
-  Card.CardProgram.at(static_cast<size_t>(count)) =
-      LineNumberText + "." + FitText(PendingWaitCode, 4) + ":" + FitText(PendingCommand, 5) + " " +
-      FitText(PendingAddress, 7) + "," + FitText(PendingSuffix, 8) + " ." + FitText(PendingCount, 4) +
-      SubLineParts(FirstSubLine.at(kind)) + SubLineParts(SecondSubLine.at(kind)) +
-      pc::IntegerText(TemplateRow);
+  const std::string sub_line_fields =
+      SubLineParts(FirstSubLine.at(kind)) + SubLineParts(SecondSubLine.at(kind));
+  Card.CardProgram.at(static_cast<size_t>(count)) = shared::ComposeCardProgramLine({
+      .number = count,
+      .wait_code = PendingWaitCode,
+      .command = PendingCommand,
+      .address = PendingAddress,
+      .suffix = PendingSuffix,
+      .count = PendingCount,
+      .sub_line_fields = sub_line_fields,
+      .template_row = TemplateRow,
+  });
 
   TemplateRow = static_cast<int16_t>(TemplateRow + 1);
   PendingCount.clear();
@@ -113,7 +121,9 @@ void Installer::ShowCardProgram() {
   SetColourPair(4, 3);
   for (int i = 1; i <= 12; ++i) {
     const std::string& line = Card.CardProgram.at(static_cast<size_t>(i));
-    if (pc::NumberValue(Mid(line, 1, 3)) != i) continue;
+    // The number as it reads with the "." behind it.
+    const shared::LineField numbered{shared::card_line::kNumber.column, shared::card_line::kNumber.width + 1};
+    if (pc::NumberValue(shared::FieldAt(line, numbered)) != i) continue;
     const std::string last_two = line.size() > 2 ? line.substr(line.size() - 2) : line;
     const int row = pc::ToInteger(pc::NumberValue(last_two));
     // The row is a screen position: outside the screen is an illegal function call.
@@ -121,11 +131,13 @@ void Installer::ShowCardProgram() {
     // A kind line of "1" in entry 1 (every card of kind 1) names row 1: the menu bar and the
     // key legend are not the template's to draw on.
     if (row < 3 || row > 24) continue;
-    Put(row, 24, " " + Mid(line, 1, 2));
-    Put(row, 28, Mid(line, 4, 4));
-    Put(row, 33, " " + Mid(line, 9, 5) + " ");
-    Put(row, 41, Mid(line, 15, 7));
-    Put(row, 49, Mid(line, 23, 6));
+    using namespace shared::card_line;
+    Put(row, 24, " " + std::string(shared::FieldAt(line, kNumber)));
+    Put(row, 28, std::string(shared::FieldAt(line, kWaitCode)));
+    Put(row, 33, " " + std::string(shared::FieldAt(line, kCommand)) + " ");
+    Put(row, 41, std::string(shared::FieldAt(line, kAddress)));
+    // As much of the suffix as the template's column holds.
+    Put(row, 49, std::string(shared::FieldAt(line, {kSuffix.column, 6})));
   }
   // Only on a template row: once row 24 is stored, TemplateRow is past the template.
   if (InstallerMode < 6 && TemplateRow >= 3 && TemplateRow <= 24) Put(TemplateRow, 24, " > ");

@@ -17,6 +17,8 @@
 #include "pc/sequential_text.h"
 #include "shared/card_access.h"
 #include "shared/card_description.h"
+#include "shared/card_program_layout.h"
+#include "shared/text_fields.h"
 #include "shared/logger_state.h"
 
 namespace {
@@ -36,17 +38,15 @@ struct Line {
   const char* sub_lines = "";  // the six 4-character sub-line fields, 24 characters
 };
 
-std::string Field(std::string_view text, size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
-
 std::string ComposedLine(int number, const Line& l) {
-  const std::string no = number < 10 ? std::to_string(number) + " " : std::to_string(number);
-  return no + "." + Field(l.wait, 4) + ":" + Field(l.command, 5) + " " + Field(l.address, 7) + "," +
-         Field(l.suffix, 8) + " ." + Field(l.count, 4) + Field(l.sub_lines, 24) + " " +
-         std::to_string(l.row);
+  return shared::ComposeCardProgramLine({.number = number,
+                                         .wait_code = l.wait,
+                                         .command = l.command,
+                                         .address = l.address,
+                                         .suffix = l.suffix,
+                                         .count = l.count,
+                                         .sub_line_fields = l.sub_lines,
+                                         .template_row = l.row});
 }
 
 const Line kStart{3, "", "loop", "start"};
@@ -182,7 +182,7 @@ shared::CardDescriptionFile CardOf(const VendorFile& file) {
   shared::CardDescriptionFile card;
   card.ProgramLineCount = static_cast<float>(file.program.size());
   card.CardTitle = CardTitle(file.title_name);
-  for (size_t k = 0; k < 12; ++k) card.CardDescription[k + 1] = Field(file.fields[k], 5);
+  for (size_t k = 0; k < 12; ++k) card.CardDescription[k + 1] = shared::FitField(file.fields[k], 5);
   for (size_t i = 0; i < file.program.size(); ++i) {
     card.CardProgram[i + 1] = ComposedLine(static_cast<int>(i + 1), file.program[i]);
   }

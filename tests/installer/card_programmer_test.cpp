@@ -6,6 +6,7 @@
 
 #include "card_programmer_session.h"
 #include "shared/card_access.h"
+#include "shared/card_program_layout.h"
 
 namespace installer_test {
 namespace {
@@ -189,9 +190,10 @@ TEST_F(Programmer, AShortBaseReadsWithZerosInFrontWhileItsStoredLineReadsWithZer
   Choose(2);
   Choose(1);
   const std::string& line = install.Card.CardProgram[1];
-  EXPECT_EQ(line.substr(14, 7), "010    ");
+  EXPECT_EQ(shared::FieldAt(line, shared::card_line::kAddress), "010    ");
   // The data logger reads the stored field's blanks as zeros: port 100h.
-  EXPECT_EQ(shared::HexFieldValue(shared::HexFieldAt(line, 15)), 0x100);
+  EXPECT_EQ(shared::HexFieldValue(shared::HexFieldAt(line, shared::card_line::kAddress.column)),
+            0x100);
 }
 
 TEST_F(Programmer, EscInAMenuRestartsTheRowAndSubLinesStayStoredByKind) {

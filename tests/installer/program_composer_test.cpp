@@ -11,6 +11,7 @@
 #include "pc/ports.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
+#include "shared/card_program_layout.h"
 #include "shared/logger_state.h"
 
 namespace installer_test {
@@ -378,8 +379,8 @@ TEST_F(Composer, StartAgainInASubScreenRedrawsTheProgramAndRestartsTheRow) {
   Choose(5);  // code OK
   EXPECT_EQ(Cells(22, 24, 29), " > │    │ gosub │convert│    ");
   Choose(1);
-  EXPECT_EQ(install.Card.CardProgram[1].substr(8, 5), "gosub");
-  EXPECT_EQ(install.Card.CardProgram[1].substr(32, 4), "2   ");
+  EXPECT_EQ(shared::FieldAt(install.Card.CardProgram[1], shared::card_line::kCommand), "gosub");
+  EXPECT_EQ(shared::FieldAt(install.Card.CardProgram[1], shared::card_line::kCount), "2   ");
 }
 
 }  // namespace
