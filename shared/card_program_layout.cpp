@@ -30,8 +30,8 @@ std::string_view FieldAt(std::string_view line, LineField field) {
 }
 
 std::string ComposeCardProgramLine(const CardProgramLineFields& fields) {
-  return Fit(std::to_string(fields.number), kNumber) + "." + Fit(fields.wait_code, kWaitCode) + ":" +
-         Fit(fields.command, kCommand) + " " + Fit(fields.address, kAddress) + "," +
+  return Fit(std::to_string(fields.number), kNumber) + "." + Fit(fields.wait_code, kWaitCode) +
+         ":" + Fit(fields.command, kCommand) + " " + Fit(fields.address, kAddress) + "," +
          Fit(fields.suffix, kSuffix) + " ." + Fit(fields.count, kCount) +
          Fit(fields.sub_line_fields, kSubLineFields) + pc::IntegerText(fields.template_row);
 }

@@ -17,12 +17,12 @@ struct LineField {
 
 namespace card_line {
 
-inline constexpr LineField kNumber{1, 2};      // the line's number, blank-filled: "1 ", "10"
-inline constexpr LineField kWaitCode{4, 4};    // "    ", "loop", "data", "next", "set "
-inline constexpr LineField kCommand{9, 5};     // "write", "read ", "loop ", "goto ", "gosub"
-inline constexpr LineField kAddress{15, 7};    // a hexadecimal port text or a target word
-inline constexpr LineField kSuffix{23, 8};     // the value written, a wait mask, or "c"
-inline constexpr LineField kCount{33, 4};      // the loop count, or the combine formula's digit
+inline constexpr LineField kNumber{1, 2};    // the line's number, blank-filled: "1 ", "10"
+inline constexpr LineField kWaitCode{4, 4};  // "    ", "loop", "data", "next", "set "
+inline constexpr LineField kCommand{9, 5};   // "write", "read ", "loop ", "goto ", "gosub"
+inline constexpr LineField kAddress{15, 7};  // a hexadecimal port text or a target word
+inline constexpr LineField kSuffix{23, 8};   // the value written, a wait mask, or "c"
+inline constexpr LineField kCount{33, 4};    // the loop count, or the combine formula's digit
 // The first four characters of each of the two sub-lines' three fields, one behind the other;
 // the first of them is the address that the ampgain line reads.
 inline constexpr LineField kSubLineFields{37, 24};

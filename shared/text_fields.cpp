@@ -14,6 +14,8 @@ std::string BlankFilled(std::string_view text, size_t width) {
   return field;
 }
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count > 0 ? count : 0), ' '); }
+std::string Blanks(int count) {
+  return std::string(static_cast<size_t>(count > 0 ? count : 0), ' ');
+}
 
 }  // namespace shared
