@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "installer/installer.h"
@@ -84,6 +85,16 @@ std::string TemplateRowText(int row) {
   return "    " + bar + WaitMark(layout) + bar + " " + layout.default_command + " " + bar +
          AddressMark(layout) + bar + SuffixMark(layout) + bar +
          shared::FitField(layout.instruction, 25);
+}
+
+// No line pending: its wait code, address (and the target on its way there), suffix and count
+// emptied.
+void DiscardPendingLine(ProgrammerValues& programmer) {
+  programmer.PendingWaitCode.clear();
+  programmer.FixedTarget.clear();
+  programmer.PendingAddress.clear();
+  programmer.PendingSuffix.clear();
+  programmer.PendingCount.clear();
 }
 
 // An offset for "add to base": decimal, or hexadecimal behind "&H".
@@ -247,36 +258,21 @@ void EditWaitSubLines(Installer& install) {
                    {Cp437("┌option │command│address│suffix1│suffix2┐"), select_row, select_row,
                     Cp437("│code OK for wait & check ") + wait_code + Cp437(" command  │")},
                    2);
-    const std::string& first = programmer.FirstSubLine.at(static_cast<size_t>(programmer.WaitKind));
-    const std::string& second =
-        programmer.SecondSubLine.at(static_cast<size_t>(programmer.WaitKind));
+    const size_t kind = static_cast<size_t>(programmer.WaitKind);
+    const std::string& first = programmer.FirstSubLine.at(kind);
+    const std::string& second = programmer.SecondSubLine.at(kind);
     if (!first.empty()) install.Put(2, 3, wait_code);
     // A stored sub-line from its third character lines up with the box's fields.
     if (first.size() > 2) install.Put(3, 12, first.substr(2));
     if (second.size() > 2) install.Put(4, 12, second.substr(2));
   };
-  draw();
-  install.MenuItem = 1;
-  for (;;) {
-    install.RunMenuNavigation();
+  RunSubLineBox(install, 2, draw, [&install, &programmer](int item) {
     const size_t kind = static_cast<size_t>(programmer.WaitKind);
-    switch (install.MenuItem) {
-      case 1:
-        programmer.FirstSubLine.at(kind) = AskSubLineFields(install, 1, "wait   ");
-        install.MenuItem = 2;
-        break;
-      case 2:
-        programmer.SecondSubLine.at(kind) = AskSubLineFields(install, 2, "wait   ");
-        install.MenuItem = 3;
-        break;
-      case 3: install.ShowCardProgram(); return;
-      case 4:
-        draw();
-        install.MenuItem = 1;
-        break;
-      default: install.ShowCardProgram(); RestartTemplateRow(install);
-    }
-  }
+    std::string& sub_line =
+        item == 1 ? programmer.FirstSubLine.at(kind) : programmer.SecondSubLine.at(kind);
+    sub_line = AskSubLineFields(install, item, "wait   ");
+    install.MenuItem = static_cast<int16_t>(item + 1);
+  });
 }
 
 void AskWait(Installer& install) {
@@ -498,13 +494,9 @@ void Installer::StartCardProgrammer() {
   for (size_t entry = 1; entry <= 12; ++entry) Card.CardProgram[entry].clear();
   Card.ProgramLineCount = 0;
   programmer.HexText.clear();
-  programmer.FixedTarget.clear();
   programmer.BaseAddress.clear();
-  programmer.PendingWaitCode.clear();
   programmer.PendingCommand.clear();
-  programmer.PendingAddress.clear();
-  programmer.PendingSuffix.clear();
-  programmer.PendingCount.clear();
+  DiscardPendingLine(programmer);
 
   SetColourPair(colours::kKeyLegend);
   Put(25, 1, Cp437("f1 help │ use up/down arrows to select │ <┘ to accept │ escape to ignore │"));
@@ -585,6 +577,28 @@ void DrawSubLineBox(Installer& install, const std::vector<std::string>& rows, in
   install.MenuItemCount = static_cast<int16_t>(item);
 }
 
+void RunSubLineBox(Installer& install, int select_count, const std::function<void()>& draw,
+                   const std::function<void(int item)>& enter) {
+  draw();
+  install.MenuItem = 1;
+  for (;;) {
+    install.RunMenuNavigation();
+    const int item = install.MenuItem;
+    if (item <= select_count) {
+      enter(item);
+    } else if (item == select_count + 1) {  // code OK
+      install.ShowCardProgram();
+      return;
+    } else if (item == select_count + 2) {  // wrong, retry
+      draw();
+      install.MenuItem = 1;
+    } else {  // start again
+      install.ShowCardProgram();
+      RestartTemplateRow(install);
+    }
+  }
+}
+
 std::string CodeOkLine(const Installer& install) {
   return Cp437("│code OK for ") + shared::FitField(install.programmer.FixedTarget, 7) +
          std::string(20, ' ') + Cp437("│");
@@ -613,11 +627,7 @@ std::string AskSubLineFields(Installer& install, int line, std::string_view kind
 void RestartTemplateRow(Installer& install) {
   ProgrammerValues& programmer = install.programmer;
   programmer.LineNumberText.clear();
-  programmer.PendingWaitCode.clear();
-  programmer.PendingSuffix.clear();
-  programmer.PendingCount.clear();
-  programmer.PendingAddress.clear();
-  programmer.FixedTarget.clear();
+  DiscardPendingLine(programmer);
   const int row = programmer.TemplateRow;
   if (row >= kFirstRow && row <= kLastRow) {
     const TemplateRowLayout& layout = RowLayout(row);

@@ -3,6 +3,7 @@
 // entries (card_programmer.cpp), and the line composer with the sub-screens of the target rows
 // (program_composer.cpp).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ void ShowOptionsBox(Installer& install);
 // "select?" rows and its code-OK line), then the wrong-retry, start-again and bottom lines.
 // Its items: the "│select?" labels, the code-OK, wrong-retry and start-again lines.
 void DrawSubLineBox(Installer& install, const std::vector<std::string>& rows, int select_count);
+// The key loop of a sub-line box drawn by `draw`, from its first item: `enter` takes the
+// entries of a "select?" item and sets the item to go on at; the code-OK item returns, the
+// wrong-retry item draws the box afresh, the start-again item restarts the row. The template
+// with the stored program is shown again on the way out.
+void RunSubLineBox(Installer& install, int select_count, const std::function<void()>& draw,
+                   const std::function<void(int item)>& enter);
 // "│code OK for " + FixedTarget and blanks: the sub-line boxes' code-OK line.
 std::string CodeOkLine(const Installer& install);
 // The three entries of a sub-line on box line `line`: "│" + kind + "│" + e1 + "│" ... "│".

@@ -186,56 +186,30 @@ void EditAmpGainSubLine(Installer& install) {
       install.Put(2, 3, programmer.PendingWaitCode);
     }
   };
-  draw();
-  install.MenuItem = 1;
-  for (;;) {
-    install.RunMenuNavigation();
-    switch (install.MenuItem) {
-      case 1:
-        programmer.FirstSubLine.at(static_cast<size_t>(programmer.WaitKind)) =
-            AskSubLineFields(install, 1, "write  ");
-        install.MenuItem = 2;
-        break;
-      case 2: install.ShowCardProgram(); return;
-      case 3:
-        draw();
-        install.MenuItem = 1;
-        break;
-      default: install.ShowCardProgram(); RestartTemplateRow(install);
-    }
-  }
+  RunSubLineBox(install, 1, draw, [&install, &programmer](int) {
+    programmer.FirstSubLine.at(static_cast<size_t>(programmer.WaitKind)) =
+        AskSubLineFields(install, 1, "write  ");
+    install.MenuItem = 2;
+  });
 }
 
 void ChooseCombineFormula(Installer& install) {
+  constexpr int kFormulaCount = 4;
   auto draw = [&install] {
     DrawSubLineBox(
         install,
         {Cp437("┌options────────────────────────────────┐"), Cp437("│select?") + FormulaText(1),
          Cp437("│select?") + FormulaText(2), Cp437("│select?") + FormulaText(3),
          Cp437("│select?") + FormulaText(4), CodeOkLine(install)},
-        4);
+        kFormulaCount);
   };
-  draw();
-  install.MenuItem = 1;
-  for (;;) {
-    install.RunMenuNavigation();
-    const int item = install.MenuItem;
-    if (item <= 4) {
-      install.SetColourPair(colours::kHighlight);
-      install.Put(item + 2, 10, FormulaText(item));
-      install.programmer.PendingCount = std::to_string(item) + "  ";
-      install.MenuItem = 5;
-    } else if (item == 5) {
-      install.ShowCardProgram();
-      return;
-    } else if (item == 6) {
-      draw();
-      install.MenuItem = 1;
-    } else {
-      install.ShowCardProgram();
-      RestartTemplateRow(install);
-    }
-  }
+  // A formula chosen is marked, and the cursor goes to the code-OK line.
+  RunSubLineBox(install, kFormulaCount, draw, [&install](int item) {
+    install.SetColourPair(colours::kHighlight);
+    install.Put(item + 2, 10, FormulaText(item));
+    install.programmer.PendingCount = std::to_string(item) + "  ";
+    install.MenuItem = kFormulaCount + 1;
+  });
 }
 
 void EditErrorSubLines(Installer& install) {
@@ -249,34 +223,20 @@ void EditErrorSubLines(Installer& install) {
       install.Put(2, 3, programmer.PendingWaitCode);
     }
   };
-  draw();
-  install.MenuItem = 1;
-  for (;;) {
-    install.RunMenuNavigation();
+  RunSubLineBox(install, 2, draw, [&install, &programmer](int item) {
     const size_t kind = static_cast<size_t>(programmer.WaitKind);
-    switch (install.MenuItem) {
-      case 1:
-        programmer.FirstSubLine.at(kind) = AskSubLineFields(install, 1, "read   ");
-        install.MenuItem = 2;
-        break;
-      case 2: {
-        // The error number goes into the line as the second sub-line's first field.
-        const std::string bar = Cp437("│");
-        const std::string blank_field(7, ' ');
-        programmer.SecondSubLine.at(kind) = bar + blank_field + bar +
-                                            AskSubLineField(install, 2, 19, true) + bar +
-                                            blank_field + bar + blank_field + bar;
-        install.MenuItem = 3;
-        break;
-      }
-      case 3: install.ShowCardProgram(); return;
-      case 4:
-        draw();
-        install.MenuItem = 1;
-        break;
-      default: install.ShowCardProgram(); RestartTemplateRow(install);
+    if (item == 1) {
+      programmer.FirstSubLine.at(kind) = AskSubLineFields(install, 1, "read   ");
+    } else {
+      // The error number goes into the line as the second sub-line's first field.
+      const std::string bar = Cp437("│");
+      const std::string blank_field(7, ' ');
+      programmer.SecondSubLine.at(kind) = bar + blank_field + bar +
+                                          AskSubLineField(install, 2, 19, true) + bar +
+                                          blank_field + bar + blank_field + bar;
     }
-  }
+    install.MenuItem = static_cast<int16_t>(item + 1);
+  });
 }
 
 void ConvertDecimalEntry(Installer& install) {
