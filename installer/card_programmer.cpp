@@ -283,11 +283,14 @@ void AskWait(Installer& install) {
                     "│check next command?│", "│wait & set command?│", "│start again        │"},
                    1);
   if (item == 6) RestartTemplateRow(install);
+  // By WaitKind: none, loop, then the kinds that wait with sub-lines: data, next, set.
   static constexpr const char* kWaitCodes[] = {"    ", "loop", "data", "next", "set "};
+  constexpr int16_t kLoopWait = 1;
+  constexpr int16_t kFirstSubLineWait = 2;
   programmer.WaitKind = static_cast<int16_t>(item - 1);
   programmer.PendingWaitCode = kWaitCodes[item - 1];
-  if (programmer.WaitKind == 1) AskLoopCount(install);
-  if (programmer.WaitKind >= 2) EditWaitSubLines(install);
+  if (programmer.WaitKind == kLoopWait) AskLoopCount(install);
+  if (programmer.WaitKind >= kFirstSubLineWait) EditWaitSubLines(install);
 }
 
 void AskCommand(Installer& install) {

@@ -78,7 +78,9 @@ void EditDirectoryName(Installer& install, int line, std::string& name) {
   RedrawInstallMenu(install);
 }
 
-void EditProductDir(Installer& install) { EditDirectoryName(install, 4, install.ProductDir); }
+void EditProductDir(Installer& install) {
+  EditDirectoryName(install, kProductDirItem, install.ProductDir);
+}
 void EditDataSubdir(Installer& install) { EditDirectoryName(install, 5, install.DataSubdirName); }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 namespace installer {
 
+// The product directory's item, where the highlight goes when a copy needs that name.
+inline constexpr int16_t kProductDirItem = 4;
 // The current item behind a working copy or the autoexec.bat item: past the menu's seven, so
 // that the next Enter leads on to the A/d menu and the highlight draws nothing meanwhile.
 inline constexpr int16_t kLeadOnItem = 9;

@@ -161,7 +161,7 @@ bool RefuseWithoutProductDir(Installer& install, const std::string& target) {
   if (!install.ProductDir.empty() || IsWholeDiskCopy(install.drives.SourceDrive, target)) {
     return false;
   }
-  install.MenuItem = 4;
+  install.MenuItem = kProductDirItem;
   RedrawCopyScreen(install);
   return true;
 }
@@ -189,7 +189,7 @@ void Installer::InstallWorkingCopy() {
   ProgressLineCount = 1;
   ProgressLines[1] = "  installing to " + drives.TargetDrive + ":";
   copy.InstalledFlag = 1;
-  MenuItem = 4;
+  MenuItem = 4;  // the line below its own, where a whole-disk copy leaves the highlight
   RunCopySequence(*this);
 }
 

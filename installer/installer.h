@@ -102,46 +102,6 @@ shared::ConfigurationFile ZeroConfiguration();
 // The logo screen's picture: 15 rows of 80 columns, code page 437.
 const std::array<std::string, 15>& LogoPicture();
 
-// How the Run menu is entered; each makes a different item current.
-enum class RunMenuEntry {
-  kTopMenu,      // the top-menu loop and the System menu's last item: item 2, nothing redrawn
-  kF10,          // F10 in the other menus and the error trap: logo and menu bar, item 2
-  kEsc,          // Esc in any menu and F10 in the System menu: the same with item 3
-  kInstallDone,  // behind "install NOW": item 5 and the switch to the working copy's drive
-};
-
-// Thrown to leave a menu for good; caught by the top-menu loop (restart and end by Run).
-struct MenuTransfer {
-  enum class Kind {
-    kTitleSwitch,    // loop head (logo, trap armed), then the menu of MenuTitle
-    kOpenMenu,       // the menu of MenuTitle from its start, no logo
-    kRunMenu,        // the Run menu by `run_entry`
-    kContinue,       // `then`, then the menu of MenuTitle
-    kResumeStartup,  // the start-up from its configuration step, then the loop head
-    kRestart,        // the start from its first step with everything cleared
-    kEnd,            // the installer ends with `exit`
-  };
-  Kind kind = Kind::kTitleSwitch;
-  RunMenuEntry run_entry = RunMenuEntry::kTopMenu;
-  std::function<void()> then;
-  pc::ProgramExit exit;
-};
-
-// A function key's action and its switch.
-struct KeyTrap {
-  std::function<void()> action;
-  bool on = false;
-  bool running = false;
-};
-
-// What a screen adds to the key loop of every menu. A hook acts by leaving for good (a
-// transfer); one that returns leaves the key to the loop.
-struct NavigationHook {
-  std::function<void()> on_escape;       // Esc, before it opens the Run menu
-  std::function<void()> after_key;       // behind every key that the loop did not leave for
-  std::function<void()> on_logo_screen;  // the logo screen has drawn over the work area
-};
-
 // ===== The installer's state, part by part =====
 
 // The equipment probe's findings (equipment.cpp); the System menu lists EquipmentLines.
@@ -212,6 +172,13 @@ struct HelpMenuValues {
   int16_t InstallNowPending = 0;  // the guide was shown from the Help title
 };
 
+// A function key's action and its switch.
+struct KeyTrap {
+  std::function<void()> action;
+  bool on = false;
+  bool running = false;
+};
+
 struct InstallerGlobals {
   // --- The files' values (config_files.cpp, startup.cpp) ---
   std::string ConfigName, CardFileName, ProductDir;  // DataSubdir is configuration item 26
@@ -273,9 +240,47 @@ struct InstallerGlobals {
   bool ReloadingCard() const { return InstallerMode == kModeReload; }
 };
 
+// ===== Control =====
+
+// How the Run menu is entered; each makes a different item current.
+enum class RunMenuEntry {
+  kTopMenu,      // the top-menu loop and the System menu's last item: item 2, nothing redrawn
+  kF10,          // F10 in the other menus and the error trap: logo and menu bar, item 2
+  kEsc,          // Esc in any menu and F10 in the System menu: the same with item 3
+  kInstallDone,  // behind "install NOW": item 5 and the switch to the working copy's drive
+};
+
+// Thrown to leave a menu for good; caught by the top-menu loop (restart and end by Run).
+struct MenuTransfer {
+  enum class Kind {
+    kTitleSwitch,    // loop head (logo, trap armed), then the menu of MenuTitle
+    kOpenMenu,       // the menu of MenuTitle from its start, no logo
+    kRunMenu,        // the Run menu by `run_entry`
+    kContinue,       // `then`, then the menu of MenuTitle
+    kResumeStartup,  // the start-up from its configuration step, then the loop head
+    kRestart,        // the start from its first step with everything cleared
+    kEnd,            // the installer ends with `exit`
+  };
+  Kind kind = Kind::kTitleSwitch;
+  RunMenuEntry run_entry = RunMenuEntry::kTopMenu;
+  std::function<void()> then;
+  pc::ProgramExit exit;
+};
+
+// What a screen adds to the key loop of every menu. A hook acts by leaving for good (a
+// transfer); one that returns leaves the key to the loop.
+struct NavigationHook {
+  std::function<void()> on_escape;       // Esc, before it opens the Run menu
+  std::function<void()> after_key;       // behind every key that the loop did not leave for
+  std::function<void()> on_logo_screen;  // the logo screen has drawn over the work area
+};
+
 class Installer : public pc::Program, public InstallerGlobals {
  public:
   Installer();
+  // The navigation hooks hold the installer they were made for.
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
   pc::ProgramExit Run(pc::Machine& machine, std::string_view command_tail) override;
   // For tests that drive single procedures on a machine's thread.
   void Attach(pc::Machine& machine) { machine_ = &machine; }

@@ -182,7 +182,9 @@ shared::CardDescriptionFile CardOf(const VendorFile& file) {
   shared::CardDescriptionFile card;
   card.ProgramLineCount = static_cast<float>(file.program.size());
   card.CardTitle = CardTitle(file.title_name);
-  for (size_t k = 0; k < 12; ++k) card.CardDescription[k + 1] = shared::FitField(file.fields[k], 5);
+  for (size_t k = 0; k < 12; ++k) {
+    card.CardDescription[k + 1] = shared::FitField(file.fields[k], 5);
+  }
   for (size_t i = 0; i < file.program.size(); ++i) {
     card.CardProgram[i + 1] = ComposedLine(static_cast<int>(i + 1), file.program[i]);
   }
