@@ -43,10 +43,11 @@
 //   menu registers a NavigationHook once, when the installer is made (the card programmer's
 //   Esc, the Help menu's way on to the Install menu).
 // * Where the code lives: startup.cpp (start-up, reload, top-menu loop, transfers),
-//   menu_kit.cpp (colours, menu bar, boxes, navigation, field editor, footers, progress box,
-//   message panel), function_keys.cpp, logo_picture.cpp, config_files.cpp (configuration,
-//   start-up files, card description file), error_trap.cpp, program_launch.cpp (program start,
-//   restart, exit), equipment.cpp (probe and System menu), and the menus: install_menu*.cpp,
+//   menu_kit.cpp (menu bar, boxes, navigation, field editor, help boxes and footers, progress
+//   box, message panel) with colours.h (the colour pairs by role) and screen_text.h,
+//   function_keys.cpp, logo_picture.cpp, config_files.cpp (configuration, start-up files, card
+//   description file), error_trap.cpp, program_launch.cpp (program start, restart, exit),
+//   equipment.cpp (probe and System menu), and the menus: install_menu*.cpp,
 //   installed_card_menu.cpp (A/d), card_library*.cpp, card_programmer.cpp and
 //   program_composer.cpp, run_menu.cpp, help_menu.cpp.
 #include <array>
@@ -407,8 +408,8 @@ class Installer : public pc::Program, public InstallerGlobals {
 
   // ===== Help menu (help_menu.cpp) =====
   void ShowHelpMenu();
-  // The how-to-install box at GuideColumn; at column 2 it waits with the keys help beside it
-  // and then opens the Help menu, elsewhere it returns at once.
+  // The how-to-install box at GuideColumn; at the guide column it waits with the keys help
+  // beside it and then opens the Help menu, elsewhere it returns at once.
   void ShowInstallGuide();
 
   // ===== A minimal menu (stand_in_menu.cpp) =====
