@@ -33,6 +33,8 @@ std::string Alt(char letter) {
   return {};
 }
 
+bool IsBreak(std::string_view key) { return key == kCtrlC || key == kCtrlBreak; }
+
 std::optional<std::string> Named(std::string_view name) {
   auto lower = [](std::string_view s) {
     std::string out(s);
@@ -45,6 +47,8 @@ std::optional<std::string> Named(std::string_view name) {
   if (n == "backspace" || n == "bs") return kBackspace;
   if (n == "tab") return kTab;
   if (n == "space") return std::string(" ");
+  if (n == "ctrl-c") return kCtrlC;
+  if (n == "ctrl-break") return kCtrlBreak;
   if (n == "up") return Up();
   if (n == "down") return Down();
   if (n == "left") return Left();
@@ -109,6 +113,16 @@ std::string Keyboard::Take() {
   std::string key = std::move(buffer_.front());
   buffer_.pop_front();
   return key;
+}
+
+bool Keyboard::TakeBreak() {
+  for (auto key = buffer_.begin(); key != buffer_.end(); ++key) {
+    if (keys::IsBreak(*key)) {
+      buffer_.erase(buffer_.begin(), key + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Keyboard::Push(std::string key) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pc/cp437.h"
+#include "pc/terminal/cell_glyph.h"
 
 namespace pc::terminal {
 namespace {
@@ -12,12 +13,43 @@ namespace {
 // than this many: shorter than a cursor move, and text on the screen stays in one piece.
 constexpr int kRewriteGap = 4;
 
+// A line-drawing piece the terminal does not have, in ASCII.
+char AsciiPiece(char letter) {
+  switch (letter) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'a': return ':';
+    case '0': return '#';
+    default: return '+';  // corners, tees and the cross
+  }
+}
+
 }  // namespace
 
-ScreenPainter::ScreenPainter(TerminalControls controls, ColourScheme scheme)
+ScreenPainter::ScreenPainter(TerminalControls controls, ColourScheme scheme, bool unicode)
     : controls_(std::move(controls)), scheme_(scheme) {
+  const std::string& pieces = controls_.line_drawing_characters;
+  const bool has_set = !controls_.line_drawing_on.empty() && !controls_.line_drawing_off.empty();
   for (int code = 0; code < 256; ++code) {
-    glyphs_[static_cast<size_t>(code)] = Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+    const auto at = static_cast<size_t>(code);
+    if (unicode) {
+      glyphs_[at] = Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+      continue;
+    }
+    const CellGlyph glyph = GlyphOf(static_cast<uint8_t>(code), false);
+    const char letter = static_cast<char>(glyph.character);
+    if (!glyph.line_drawing) {
+      glyphs_[at] = std::string(1, letter);
+      continue;
+    }
+    size_t pair = 0;
+    while (pair + 1 < pieces.size() && pieces[pair] != letter) pair += 2;
+    if (has_set && pair + 1 < pieces.size()) {
+      glyphs_[at] = std::string(1, pieces[pair + 1]);
+      line_piece_[at] = true;
+    } else {
+      glyphs_[at] = std::string(1, AsciiPiece(letter));
+    }
   }
 }
 
@@ -35,7 +67,7 @@ std::string ScreenPainter::Frame(const uint8_t* cells, bool monochrome, int curs
   monochrome_ = monochrome;
   const bool all = !known_ || monochrome != shown_monochrome_;
   if (!known_) {
-    out += controls_.normal;
+    Normal(out);
     out += controls_.clear;
     look_.reset();
     row_ = column_ = 0;
@@ -61,16 +93,22 @@ std::string ScreenPainter::Frame(const uint8_t* cells, bool monochrome, int curs
   return out;
 }
 
-std::string ScreenPainter::Message(std::string_view text) {
-  std::string out = controls_.normal + controls_.clear;
-  out += text;
+std::string ScreenPainter::Message(const std::vector<std::string>& lines) {
+  std::string out;
+  Normal(out);
+  out += controls_.clear;
+  for (size_t line = 0; line < lines.size(); ++line) {
+    if (line > 0) out += controls_.move(static_cast<int>(line), 0);
+    out += lines[line];
+  }
   Forget();
   ShowCursor(out, false);
   return out;
 }
 
 std::string ScreenPainter::Release() {
-  std::string out = controls_.normal;
+  std::string out;
+  Normal(out);
   look_.reset();
   cursor_visible_.reset();
   ShowCursor(out, true);
@@ -94,7 +132,7 @@ void ScreenPainter::SetLook(std::string& out, const CellLook& look) {
   // A style is turned off only by turning every one off, colours too.
   const bool reset = !look_ || (look_->bold && !look.bold) ||
                      (look_->underline && !look.underline) || (look_->reverse && !look.reverse);
-  if (reset) out += controls_.normal;
+  if (reset) Normal(out);
   const CellLook was = reset ? CellLook{} : *look_;
   if (look.bold && !was.bold) out += controls_.bold;
   if (look.underline && !was.underline) out += controls_.underline;
@@ -114,6 +152,7 @@ void ScreenPainter::PutCell(std::string& out, int index) {
   const int row = index / kColumns;
   const int column = index % kColumns;
   const std::string& glyph = glyphs_[code];
+  LineDrawing(out, line_piece_[code]);
   if (row == kRows - 1 && column == kColumns - 1 && controls_.last_cell_scrolls) {
     // Where the margins cannot be turned off the cell stays as it is.
     if (!controls_.margins_off.empty()) out += controls_.margins_off + glyph + controls_.margins_on;
@@ -125,6 +164,18 @@ void ScreenPainter::PutCell(std::string& out, int index) {
   // After the last column the cursor waits at the margin, where terminals differ.
   column_ = column + 1;
   if (column_ >= kColumns) row_ = column_ = -1;
+}
+
+// Styles and colours off; the line-drawing set first, where the terminal's reset may not reach it.
+void ScreenPainter::Normal(std::string& out) {
+  LineDrawing(out, false);
+  out += controls_.normal;
+}
+
+void ScreenPainter::LineDrawing(std::string& out, bool on) {
+  if (line_drawing_ == on) return;
+  out += on ? controls_.line_drawing_on : controls_.line_drawing_off;
+  line_drawing_ = on;
 }
 
 void ScreenPainter::ShowCursor(std::string& out, bool visible) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/terminal/cell_look.h"
 
@@ -28,6 +29,10 @@ struct TerminalControls {
   // Writing the bottom right cell scrolls the screen unless the margins are off meanwhile.
   bool last_cell_scrolls = false;
   std::string margins_off, margins_on;
+  // The line-drawing set: switched on and off, and the terminal's character for each of its
+  // letters (pairs of letter and character, as the description gives them).
+  std::string line_drawing_on, line_drawing_off;
+  std::string line_drawing_characters;
 };
 
 class ScreenPainter {
@@ -35,7 +40,9 @@ class ScreenPainter {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  ScreenPainter(TerminalControls controls, ColourScheme scheme);
+  // `unicode`: the terminal shows UTF-8; otherwise the box, block and shade pieces come from its
+  // line-drawing set and every other glyph in its nearest ASCII form.
+  ScreenPainter(TerminalControls controls, ColourScheme scheme, bool unicode = true);
 
   // What the terminal shows is not known (a new, resized or continued terminal): the next frame
   // clears it and writes every cell.
@@ -46,9 +53,9 @@ class ScreenPainter {
   // nothing is to change.
   std::string Frame(const uint8_t* cells, bool monochrome, int cursor_row, int cursor_column,
                     bool bell);
-  // Only `text` at the top left, the cursor hidden (a terminal too small for the machine's
+  // Only `lines` from the top left, the cursor hidden (a terminal too small for the machine's
   // screen); the next frame writes every cell.
-  std::string Message(std::string_view text);
+  std::string Message(const std::vector<std::string>& lines);
   // Styles off and the cursor shown, as the terminal was found.
   std::string Release();
 
@@ -59,10 +66,14 @@ class ScreenPainter {
   void SetLook(std::string& out, const CellLook& look);
   void PutCell(std::string& out, int index);
   void ShowCursor(std::string& out, bool visible);
+  void Normal(std::string& out);
+  void LineDrawing(std::string& out, bool on);
 
   TerminalControls controls_;
   ColourScheme scheme_;
-  std::array<std::string, 256> glyphs_;  // UTF-8 of each code's glyph
+  std::array<std::string, 256> glyphs_;  // what the terminal is sent for each code
+  std::array<bool, 256> line_piece_{};   // sent in the line-drawing set
+  bool line_drawing_ = false;            // the terminal is in its line-drawing set
 
   bool known_ = false;  // shown_ is what the terminal shows
   std::array<uint8_t, kCells * 2> shown_{};

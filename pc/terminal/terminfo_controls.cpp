@@ -63,6 +63,9 @@ TerminalControls ControlsFromTerminfo() {
   controls.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   controls.margins_off = Text("rmam");
   controls.margins_on = Text("smam");
+  controls.line_drawing_on = Text("smacs");
+  controls.line_drawing_off = Text("rmacs");
+  if (Has("acsc")) controls.line_drawing_characters = tigetstr("acsc");
   return controls;
 }
 

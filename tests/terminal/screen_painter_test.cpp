@@ -131,7 +131,7 @@ TEST(ScreenPainterTest, AfterAMessageOrWhenForgottenEveryCellIsWrittenAgain) {
   ScreenPainter painter(Controls(), kSixteenColours);
   Screen screen;
   painter.Frame(screen.cells.data(), false, 1, 1, false);
-  EXPECT_EQ(painter.Message("too small"), "<0><clear>too small<hide>");
+  EXPECT_EQ(painter.Message({"too small;", "grow it"}), "<0><clear>too small;<1,0>grow it<hide>");
   const std::string after_message = painter.Frame(screen.cells.data(), false, 1, 1, false);
   EXPECT_TRUE(after_message.starts_with("<0><clear><0><f7><b0>" + std::string(80, ' ')));
   EXPECT_TRUE(after_message.ends_with("<0,0><show>"));
@@ -141,6 +141,29 @@ TEST(ScreenPainterTest, AfterAMessageOrWhenForgottenEveryCellIsWrittenAgain) {
   EXPECT_TRUE(painter.Frame(screen.cells.data(), true, 1, 1, false)
                   .starts_with(std::string(80, ' ') + "<1,0>"));
   EXPECT_EQ(painter.Release(), "<0><show>");
+}
+
+// Without UTF-8 the box pieces go out in the line-drawing set, each as the terminal's character
+// for its letter, or in ASCII where the terminal has no such piece; other glyphs in ASCII.
+TEST(ScreenPainterTest, WithoutUnicodeBoxesComeFromTheLineDrawingSet) {
+  TerminalControls c = Controls();
+  c.line_drawing_on = "<acs>";
+  c.line_drawing_off = "<ascii>";
+  c.line_drawing_characters = "lLqQkK";  // no vertical line
+  ScreenPainter painter(c, kSixteenColours, false);
+  Screen screen;
+  painter.Frame(screen.cells.data(), false, 0, 0, false);
+  screen.Put(2, 1, "\xDA\xC4\xBF\xB3\x82");  // ┌─┐│é
+  EXPECT_EQ(painter.Frame(screen.cells.data(), false, 0, 0, false),
+            "<1,0><acs>LQK<ascii>|e");
+  // A reset of the styles leaves the line-drawing set first.
+  screen.Put(3, 1, "\xC4");
+  screen.Put(3, 2, "x", 0x70);
+  EXPECT_EQ(painter.Frame(screen.cells.data(), false, 0, 0, false),
+            "<2,0><acs>Q<f0><b7><ascii>x");
+  screen.Put(4, 1, "\xC4", 0x0F);
+  EXPECT_EQ(painter.Frame(screen.cells.data(), false, 0, 0, false), "<3,0><f15><b0><acs>Q");
+  EXPECT_EQ(painter.Release(), "<ascii><0><show>");
 }
 
 }  // namespace

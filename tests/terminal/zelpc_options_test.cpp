@@ -1,76 +1,22 @@
 // zelpc's command line, run headless with --script: the options reach the machine.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "pc/clock.h"
+#include "tests/support/zelpc_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;  // exit status, or -1 when it had to be killed
-  std::string out, err;
-};
-
-// Runs zelpc with standard input from /dev/null, for at most 15 seconds.
-Outcome RunZelpc(const std::vector<std::string>& arguments) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-  std::vector<std::string> args = {ZEL_ZELPC_BINARY};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(121);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  Outcome run;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_pipes = 2;
-  while (open_pipes > 0 && std::chrono::steady_clock::now() < until) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_pipes;
-      } else {
-        (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(n));
-      }
-    }
-  }
-  for (auto& fd : fds) {
-    if (fd.fd >= 0) close(fd.fd);
-  }
-  int status = 0;
-  if (open_pipes > 0) kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  run.status = open_pipes == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testsupport::RunZelpc;
+using Outcome = testsupport::ZelpcOutcome;
 
 class ZelpcOptionsTest : public ::testing::Test {
  protected:
@@ -129,12 +75,66 @@ TEST_F(ZelpcOptionsTest, MistakesAreReportedWithoutStarting) {
       {{"--host-ports", "31F-300"}, 2, "--host-ports"},
       {{"--workdir", (dir_ / "w").string(), "--card", "kind=99", "--script", script}, 1, "--card"},
       {{"--workdir", (dir_ / "w").string()}, 2, "must be a terminal"},
+      {{"--clock", "2024-02-30 12:00:00"}, 2, "--clock"},
+      {{"--clock", "2023-02-29 12:00:00"}, 2, "--clock"},
+      {{"--clock", "1998-04-31 12:00:00"}, 2, "--clock"},
+      {{"--workdir", (dir_ / "w").string(), "--card", "ch0=ramp:0:4095:0", "--script", script},
+       1, "ramp's period must be more than 0 seconds"},
+      {{"--workdir", (dir_ / "w").string(), "--card", "ch5=sine:2048:100:-2", "--script", script},
+       1, "sine's period must be more than 0 seconds"},
+      {{"--printer", (dir_ / "missing" / "lpt1.txt").string()}, 2, "--printer: no such directory"},
+      {{"--printer", dir_.string()}, 2, "--printer: a directory"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunZelpc(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments[0];
   }
+  EXPECT_FALSE(fs::exists(dir_ / "w")) << "a refused start makes no working directory";
+}
+
+TEST_F(ZelpcOptionsTest, ValidDatesAreAccepted) {
+  for (const char* clock : {"2024-02-29 23:59:59", "2000-02-29 00:00:00", "1998-12-31 12:00:00"}) {
+    const Outcome run = RunZelpc({"--clock", clock, "--workdir", (dir_ / "w").string(), "--script",
+                                  Script("screen\n")});
+    EXPECT_EQ(run.status, 0) << clock << ": " << run.err;
+  }
+}
+
+TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"line echo one\nfrobnicate\nscreen\n", "script line 2: unknown command \"frobnicate\""},
+      {"key Hyper-x\nscreen\n", "script line 1: bad argument \"Hyper-x\""},
+      {"advance -1\nscreen\n", "bad argument \"-1\""},
+      {"advance nan\nscreen\n", "bad argument \"nan\""},
+      {"advance inf\nscreen\n", "bad argument \"inf\""},
+      {"advance 1e300\nscreen\n", "bad argument \"1e300\""},
+      {"advance 5s\nscreen\n", "bad argument \"5s\""},
+      {"advance\nscreen\n", "bad argument \"\""},
+  };
+  for (const Case& c : cases) {
+    const Outcome run =
+        RunZelpc({"--workdir", (dir_ / "w").string(), "--script", Script(c.script)});
+    EXPECT_EQ(run.status, 1) << c.script;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.script << run.err;
+    EXPECT_EQ(run.out.find("script line"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("A:\\ZELVORA>"), std::string::npos) << "the script stops there";
+  }
+  const Outcome run = RunZelpc({"--workdir", (dir_ / "w").string(), "--script",
+                                Script("advance 0\nadvance 2.5\nscreen\n")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ZelpcOptionsTest, VersionIsTheProjectVersion) {
+  const Outcome run = RunZelpc({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "zelpc " ZEL_VERSION "\n");
 }
 
 // Nothing resident: the script stops at the wait with an error and goes no further.
@@ -151,9 +151,15 @@ TEST_F(ZelpcOptionsTest, HelpListsTheOptions) {
   EXPECT_EQ(run.status, 0);
   for (const char* option :
        {"--drive", "--start", "--workdir", "--adapter", "--ems", "--model-byte", "--card",
-        "--clock", "--host-ports", "--printer", "--script"}) {
+        "--clock", "--host-ports", "--printer", "--script", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
+  // A script's clock starts at the machine's default date unless --clock says otherwise.
+  const pc::DateTime start{};
+  char date[32];
+  std::snprintf(date, sizeof date, "--script %04d-%02d-%02d %02d:%02d:%02d", start.year,
+                start.month, start.day, start.hour, start.minute, start.second);
+  EXPECT_NE(run.out.find(date), std::string::npos) << run.out;
 }
 
 }  // namespace
