@@ -412,10 +412,6 @@ class Installer : public pc::Program, public InstallerGlobals {
   // beside it and then opens the Help menu, elsewhere it returns at once.
   void ShowInstallGuide();
 
-  // ===== A minimal menu (stand_in_menu.cpp) =====
-  // The menu's box top line and hint, one "continue set-up" line, F10 to the Run menu.
-  void ShowStandInMenu(std::string_view top_line_utf8, std::string_view hint_utf8);
-
  private:
   pc::Machine* machine_ = nullptr;
   std::vector<NavigationHook> navigation_hooks_;
