@@ -58,8 +58,6 @@ uint8_t Bios::DataByte(uint16_t offset) const {
   return data_[offset];
 }
 
-void Bios::SetDataByte(uint16_t offset, uint8_t value) { data_[offset & 0xFF] = value; }
-
 Registers Bios::Int10(Registers in) const {
   Registers out = in;
   const DisplayAdapter a = profile_.adapter;

@@ -21,7 +21,6 @@ class Bios {
   void FollowDrives(const Dos& dos) { dos_ = &dos; }
   // A byte of the data area at segment 0040h (offsets 0 to FFh).
   uint8_t DataByte(uint16_t offset) const;
-  void SetDataByte(uint16_t offset, uint8_t value);
   uint8_t ModelByte() const { return profile_.model_byte; }  // F000:FFFE
   // Video BIOS, interrupt 10h: AX=1A00h (display combination) and AH=12h BL=10h (EGA info).
   // Other functions return the registers unchanged.

@@ -16,7 +16,6 @@ class Clock {
   enum class Mode { kReal, kVirtual };
   explicit Clock(Mode mode);
 
-  Mode mode() const { return mode_; }
   bool is_virtual() const { return mode_ == Mode::kVirtual; }
 
   // Microseconds since the machine was switched on (the microsecond timer).

@@ -336,11 +336,6 @@ struct Dos::Impl {
     if (it == files.end()) Fail(kBadFileNumber);
     return it->second;
   }
-  const OpenFile& File(int handle) const {
-    auto it = files.find(handle);
-    if (it == files.end()) Fail(kBadFileNumber);
-    return it->second;
-  }
 
   bool IsOpen(const HostEntry& entry) const {
     for (const auto& [handle, file] : files) {

@@ -48,13 +48,11 @@ class Keyboard {
   // The host side: keys typed on the terminal or by a script.
   void Push(std::string key);
   void PushText(std::string_view cp437);  // each byte one key ("\r" is Enter)
-  bool HasKey() const { return !buffer_.empty(); }
   // DOS's break check: takes a Ctrl-C or Ctrl-Break waiting in the buffer together with the keys
   // typed before it, which the break cuts off; the keys typed after it stay. True when one was
   // there.
   bool TakeBreak();
   size_t Pending() const { return buffer_.size(); }
-  void Flush() { buffer_.clear(); }
 
  private:
   std::string Take();

@@ -1,6 +1,5 @@
 #include "pc/ports.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace pc {
@@ -8,12 +7,6 @@ namespace pc {
 void PortBus::Attach(uint16_t first, uint16_t last, std::shared_ptr<PortDevice> device) {
   ranges_.push_back(Range{first, last, std::move(device)});
 }
-
-void PortBus::Detach(const std::shared_ptr<PortDevice>& device) {
-  std::erase_if(ranges_, [&](const Range& r) { return r.device == device; });
-}
-
-void PortBus::DetachAll() { ranges_.clear(); }
 
 PortDevice* PortBus::Find(uint16_t port) const {
   for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it) {
@@ -23,14 +16,12 @@ PortDevice* PortBus::Find(uint16_t port) const {
 }
 
 uint8_t PortBus::In(uint16_t port) {
-  ++accesses_;
   if (backend_) return backend_->In(port);
   if (PortDevice* d = Find(port)) return d->In(port);
   return 0xFF;
 }
 
 void PortBus::Out(uint16_t port, long value) {
-  ++accesses_;
   const auto byte = static_cast<uint8_t>(value & 0xFF);
   if (backend_) {
     backend_->Out(port, byte);

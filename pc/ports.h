@@ -20,12 +20,9 @@ class PortBus {
  public:
   // Attaches a device to ports first..last; a later device on the same ports wins.
   void Attach(uint16_t first, uint16_t last, std::shared_ptr<PortDevice> device);
-  void Detach(const std::shared_ptr<PortDevice>& device);
-  void DetachAll();
   // An unclaimed port reads FFh and ignores writes. Out writes the low 8 bits of the value.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, long value);
-  uint64_t access_count() const { return accesses_; }
 
   // All ports go to the host's real ports instead (a real card); see host_ports.h.
   void SetBackend(std::shared_ptr<PortDevice> backend) { backend_ = std::move(backend); }
@@ -38,7 +35,6 @@ class PortBus {
   PortDevice* Find(uint16_t port) const;
   std::vector<Range> ranges_;
   std::shared_ptr<PortDevice> backend_;
-  uint64_t accesses_ = 0;
 };
 
 // A device for tests: records every access in order and answers INs from queues.

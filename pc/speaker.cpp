@@ -5,7 +5,6 @@
 namespace pc {
 
 void Printer::Print(std::string_view bytes) {
-  printed_.append(bytes);
   if (!host_file_.empty()) {
     std::ofstream out(host_file_, std::ios::binary | std::ios::app);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -20,16 +20,14 @@ class Speaker {
   std::function<void()> on_beep_;
 };
 
-// LPT1, written to a host file (appended); without a file the output is kept in memory.
+// LPT1, written to a host file (appended); without a file the output goes nowhere.
 class Printer {
  public:
   void SetHostFile(std::string path) { host_file_ = std::move(path); }
   void Print(std::string_view bytes);
-  const std::string& printed() const { return printed_; }
 
  private:
   std::string host_file_;
-  std::string printed_;
 };
 
 }  // namespace pc

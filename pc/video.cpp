@@ -39,7 +39,6 @@ std::string Video::ReadBlock(uint16_t segment) const {
 void Video::WriteBlock(uint16_t segment, std::string_view bytes) {
   uint8_t* mem = Memory(segment);
   std::memcpy(mem, bytes.data(), std::min<size_t>(bytes.size(), kPageBytes));
-  Touch();
 }
 
 void Video::SetColour(int foreground, int background) {
@@ -68,7 +67,6 @@ void Video::PrintAt(int row, int column, std::string_view text) {
   }
   cursor_row_ = row;
   cursor_column_ = std::min(c, kColumns);
-  Touch();
 }
 
 void Video::ScrollUp() {
@@ -117,7 +115,6 @@ void Video::Print(std::string_view text) {
       }
     }
   }
-  Touch();
 }
 
 void Video::Clear() {
@@ -135,13 +132,11 @@ void Video::ClearRows(int first_row, int last_row) {
       mem[((r - 1) * kColumns + c) * 2 + 1] = attr;
     }
   }
-  Touch();
 }
 
 void Video::SetCursor(int row, int column) {
   cursor_row_ = std::clamp(row, 1, kRows);
   cursor_column_ = std::clamp(column, 1, kColumns);
-  Touch();
 }
 
 uint8_t Video::CharAt(int row, int column) const {

@@ -54,10 +54,6 @@ class Video {
   uint8_t AttributeAt(int row, int column) const;
   std::string RowText(int row) const;  // 80 code page 437 bytes of the active segment
 
-  // Grows at every change of memory or cursor; the front end redraws when it moved.
-  uint64_t generation() const { return generation_; }
-  void Touch() { ++generation_; }
-
  private:
   void ScrollUp();
   const Bios& bios_;
@@ -65,7 +61,6 @@ class Video {
   std::array<uint8_t, 0x8000> colour_{};
   int foreground_ = 7, background_ = 0;
   int cursor_row_ = 1, cursor_column_ = 1;
-  uint64_t generation_ = 0;
 };
 
 // The current colour is the running program's own: the colour found at the scope's start comes

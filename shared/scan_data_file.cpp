@@ -51,11 +51,6 @@ std::string ScanRecordText(std::string_view label, std::span<const float> values
   return record;
 }
 
-size_t ScanRecordBytes(int channel_count) {
-  const int channels = channel_count > 0 ? channel_count : 0;
-  return kScanLabelBytes + kValueCellBytes * static_cast<size_t>(channels);
-}
-
 std::string DigitalHistoryTrailerText(std::span<const std::string> history) {
   std::string trailer;
   for (const std::string& trace : history) trailer += trace;

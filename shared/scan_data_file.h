@@ -17,7 +17,6 @@
 namespace shared {
 
 inline constexpr size_t kDataFileHeaderBytes = 38;
-inline constexpr size_t kScanCountOffset = 8;  // the writers put the count's text here again
 inline constexpr size_t kScanLabelBytes = 5;
 inline constexpr size_t kValueCellBytes = 5;
 inline constexpr int kDigitalHistoryStrings = 16;
@@ -51,7 +50,6 @@ std::string DataFileHeaderText(const DataFileHeaderFields& fields);
 std::string ValueCell(float value);
 // The label (5 characters) and one cell per channel value.
 std::string ScanRecordText(std::string_view label, std::span<const float> values);
-size_t ScanRecordBytes(int channel_count);
 // The history strings one directly behind the other.
 std::string DigitalHistoryTrailerText(std::span<const std::string> history);
 

@@ -68,8 +68,7 @@ uint8_t Kind2Card::In(uint16_t port) {
 
 void Kind2Card::Out(uint16_t port, uint8_t value) {
   if (port == 0x302) {
-    selected_ = value & 0x1F;
-    gain_ = value >> 5;
+    selected_ = value & 0x1F;  // the gain bits above leave the simulated count alone
   } else {
     Convert(selected_);
   }
@@ -102,7 +101,6 @@ void Kind3Card::Out(uint16_t port, uint8_t value) {
       next_channel_ = (next_channel_ + 1) % std::max(1, settings().channels);
       break;
     case 0x302:
-      scan_register_ = value;
       next_channel_ = 0;
       break;
     case 0x309:
@@ -138,16 +136,13 @@ uint8_t Kind6Card::In(uint16_t port) {
 
 void Kind6Card::Out(uint16_t port, uint8_t value) {
   switch (port) {
-    case 0x229:
-      gain_ = value;
-      break;
     case 0x22A:
       selected_ = value;
       break;
     case 0x22C:
       Convert(selected_);
       break;
-    default:
+    default:  // 229h, the gain, leaves the simulated count alone
       break;
   }
 }

@@ -32,12 +32,10 @@ class AdConverter : public CardPart {
   bool Drives(uint16_t port) const override { return drives_.contains(port); }
   bool Listens(uint16_t port) const override { return listens_.contains(port); }
 
-  // Conversions taken of a channel so far, and the channel and count of the last one.
-  uint64_t conversions(int channel) const { return conversions_.at(static_cast<size_t>(channel)); }
+  // The channel and count of the last conversion.
   int last_channel() const { return channel_; }
   int count() const { return count_; }
   const ConverterSettings& settings() const { return settings_; }
-  ConverterSettings& settings() { return settings_; }
 
  protected:
   void Claim(std::initializer_list<uint16_t> drives, std::initializer_list<uint16_t> listens);
@@ -77,10 +75,9 @@ class Kind2Card : public AdConverter {
   Kind2Card(const Clock& clock, ConverterSettings settings);
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
-  int gain() const { return gain_; }
 
  private:
-  int selected_ = 0, gain_ = 0;
+  int selected_ = 0;
 };
 
 // Kind 3 at 300h-30Fh, a scanning card: OUT 302h (the scan register) restarts the scan at
@@ -93,13 +90,11 @@ class Kind3Card : public AdConverter {
   Kind3Card(const Clock& clock, ConverterSettings settings, bool check_register_fault);
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
-  uint8_t scan_register() const { return scan_register_; }
-  void set_check_register_fault(bool fault) { fault_ = fault; }
 
  private:
   bool fault_;
   int next_channel_ = 0;
-  uint8_t scan_register_ = 0, check_register_ = 0;
+  uint8_t check_register_ = 0;
 };
 
 // Kind 4 at 170h-171h, 8-bit: OUT 170h selects the channel and converts; 171h reads the count.
@@ -117,10 +112,9 @@ class Kind6Card : public AdConverter {
   Kind6Card(const Clock& clock, ConverterSettings settings);
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
-  int gain() const { return gain_; }
 
  private:
-  int selected_ = 0, gain_ = 0;
+  int selected_ = 0;
 };
 
 // Kind 7 at 700h-703h, an 8255-fronted converter: port C (702h) carries the channel in its upper

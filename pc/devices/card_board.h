@@ -27,10 +27,4 @@ class CardBoard : public PortDevice {
   std::vector<std::shared_ptr<CardPart>> parts_;
 };
 
-struct PortWrite {
-  uint16_t port;
-  uint8_t value;
-  bool operator==(const PortWrite&) const = default;
-};
-
 }  // namespace pc::devices

@@ -93,7 +93,6 @@ struct BoardParts {
 void Attach(Machine& machine, const BoardParts& parts, AttachedCards& attached) {
   auto board = std::make_shared<CardBoard>();
   board->Add(parts.converter);
-  attached.converters.push_back(parts.converter);
   if (parts.digital) {
     board->Add(parts.digital);
     attached.digital = parts.digital;

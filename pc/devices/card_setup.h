@@ -59,7 +59,6 @@ bool ParseCardOption(std::string_view option, CardSetup& setup, std::string& err
 
 // The devices of an attached card, for whoever wants to look at them or set their inputs.
 struct AttachedCards {
-  std::vector<std::shared_ptr<AdConverter>> converters;  // kind 8: the 330h card, then 300h
   std::shared_ptr<DigitalIo8255> digital;  // none where the card kind has no digital i/o
   std::shared_ptr<DacLatches> dac;         // none where the card kind has no D/A outputs
 };

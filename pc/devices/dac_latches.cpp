@@ -20,7 +20,6 @@ bool DacLatches::Listens(uint16_t port) const {
 }
 
 void DacLatches::Out(uint16_t port, uint8_t value) {
-  writes_.push_back({port, value});
   for (Latch& latch : latches_) {
     if (port == latch.ports.low_port) latch.low = value;
     if (latch.ports.has_high_byte && port == latch.ports.low_port + 1) latch.high = value;

@@ -1,6 +1,6 @@
 #pragma once
 // The D/A outputs of a card: for each output a latch for the low byte and, on 12-bit
-// converters, one for bits 8-11 at the next port. Every write is recorded.
+// converters, one for bits 8-11 at the next port.
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +19,6 @@ class DacLatches : public CardPart {
 
   // The code output `output` (from 1) holds now.
   int Code(int output) const;
-  const std::vector<PortWrite>& writes() const { return writes_; }
 
   bool Drives(uint16_t) const override { return false; }
   bool Listens(uint16_t port) const override;
@@ -32,7 +31,6 @@ class DacLatches : public CardPart {
     uint8_t low = 0, high = 0;
   };
   std::vector<Latch> latches_;
-  std::vector<PortWrite> writes_;
 };
 
 }  // namespace pc::devices

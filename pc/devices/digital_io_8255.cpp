@@ -27,7 +27,6 @@ void DigitalIo8255::Out(uint16_t port, uint8_t value) {
   }
   if (port == output_port_ || port == output_port_ + 1) {
     latches_[port == output_port_ ? 0 : 1] = value;
-    output_writes_.push_back({port, value});
   }
 }
 

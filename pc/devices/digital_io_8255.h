@@ -1,6 +1,6 @@
 #pragma once
 // The digital i/o of a card: an 8255 whose two input bytes are set from outside and whose two
-// output bytes and mode writes are recorded. The input and output ports lie where the card
+// output latches and mode writes are kept. The input and output ports lie where the card
 // puts them (they may be the same two ports).
 #include <array>
 #include <cstdint>
@@ -17,10 +17,8 @@ class DigitalIo8255 : public CardPart {
 
   // Input lines 0-7 at the input port, 8-15 at the next one; a set bit reads high.
   void SetInputs(uint16_t lines) { inputs_ = lines; }
-  uint16_t inputs() const { return inputs_; }
   // The last byte written to output port 0 (the output port) or 1 (the next one).
   uint8_t OutputLatch(int index) const { return latches_.at(static_cast<size_t>(index)); }
-  const std::vector<PortWrite>& output_writes() const { return output_writes_; }
   const std::vector<uint8_t>& mode_writes() const { return mode_writes_; }
 
   bool Drives(uint16_t port) const override;
@@ -33,7 +31,6 @@ class DigitalIo8255 : public CardPart {
   uint16_t input_port_, output_port_;
   uint16_t inputs_ = 0;
   std::array<uint8_t, 2> latches_{};
-  std::vector<PortWrite> output_writes_;
   std::vector<uint8_t> mode_writes_;
 };
 

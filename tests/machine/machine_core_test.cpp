@@ -57,7 +57,7 @@ TEST(Keyboard, BreakCheckTakesTheBreakAndWhatWasTypedBeforeIt) {
   EXPECT_TRUE(m.keyboard().TakeBreak());
   EXPECT_EQ(m.keyboard().Read(), "y");
   EXPECT_TRUE(m.keyboard().TakeBreak());
-  EXPECT_FALSE(m.keyboard().HasKey());
+  EXPECT_EQ(m.keyboard().Pending(), 0u);
 }
 
 TEST(Video, SegmentFollowsTheBiosByte) {
