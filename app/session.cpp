@@ -33,7 +33,7 @@ std::unique_ptr<pc::Machine> CreateMachine(const SessionOptions& options) {
   if (options.virtual_start_set) machine->clock().SetStart(options.virtual_start);
 
   for (const DriveMapping& d : options.drives) {
-    pc::DriveConfig config;
+    pc::dos::DriveConfig config;
     config.host_dir = d.host_dir;
     config.diskette = d.diskette;
     config.write_protected = d.write_protected;

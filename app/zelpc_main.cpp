@@ -20,7 +20,7 @@
 #include "app/session.h"
 #include "app/work_dir.h"
 #include "pc/machine.h"
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 #include "pc/terminal/terminal_host.h"
 
 namespace {
@@ -263,7 +263,7 @@ int RunScript(app::SessionOptions& options, const std::string& path) {
   }
   std::istream& script = path == "-" ? std::cin : file;
   Session session = Build(options);
-  pc::ScriptedDriver driver(*session.machine);
+  pc::scripted::ScriptedDriver driver(*session.machine);
   const bool ok = driver.RunScript(script, std::cout, std::cerr);
   std::cout.flush();
   return ok ? 0 : 1;

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/dos.h"
-#include "pc/text_file.h"
+#include "pc/dos/dos.h"
+#include "pc/runtime/text_file.h"
 #include "shared/configuration.h"
 #include "shared/scan_data_file.h"
 
@@ -50,8 +50,8 @@ shared::ConfigurationFile SampleConfiguration() {
 
 // One run's file: the header, `scans` records of `channels` cells, written record by record
 // at their byte positions as the resident logger writes them.
-void WriteRun(pc::Dos& dos, int scans, int channels) {
-  const int handle = dos.Open("C:\\RUN.DAT", pc::OpenMode::kBinary);
+void WriteRun(pc::dos::Dos& dos, int scans, int channels) {
+  const int handle = dos.Open("C:\\RUN.DAT", pc::dos::OpenMode::kBinary);
   dos.Write(handle, std::string(shared::kDataFileHeaderBytes, ' '));
   std::vector<float> values(static_cast<size_t>(channels));
   for (int s = 1; s <= scans; ++s) {
@@ -71,23 +71,23 @@ int main(int argc, char** argv) {
   }
   const fs::path dir = fs::temp_directory_path() / ("zel_file_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  pc::Dos dos;
-  pc::DriveConfig drive;
+  pc::dos::Dos dos;
+  pc::dos::DriveConfig drive;
   drive.host_dir = dir.string();
   dos.MapDrive('C', drive);
 
   const shared::ConfigurationFile config = SampleConfiguration();
   auto start = Clock::now();
   for (int r = 0; r < rounds; ++r) {
-    pc::SequentialWriter out;
+    pc::runtime::SequentialWriter out;
     shared::WriteConfiguration(out, config);
-    pc::WriteSequentialFile(dos, "C:\\BENCH.CFG", out);
+    pc::runtime::WriteSequentialFile(dos, "C:\\BENCH.CFG", out);
   }
   const double write_ms = MillisSince(start) / rounds;
 
   start = Clock::now();
   for (int r = 0; r < rounds; ++r) {
-    pc::SequentialReader in = pc::ReadSequentialFile(dos, "C:\\BENCH.CFG");
+    pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(dos, "C:\\BENCH.CFG");
     const shared::ConfigurationFile back = shared::ReadConfiguration(in);
     if (back.global.ChannelCount != config.global.ChannelCount) return 1;
   }

@@ -33,7 +33,7 @@
 #include "pc/kernel.h"
 #include "pc/machine.h"
 #include "pc/program.h"
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 #include "pc/terminal/deadline_timer.h"
 #include "pc/terminal/idle_timing.h"
 #include "pc/terminal/signal_watch.h"
@@ -234,7 +234,7 @@ bool RunRealTime(const Options& o, const fs::path& work_dir) {
 bool RunVirtualTime(const Options& o, const fs::path& work_dir) {
   std::vector<WakeUp> log;
   auto machine = MakeMachine(work_dir / "virtual", pc::Clock::Mode::kVirtual, o.ticks, log);
-  pc::ScriptedDriver driver(*machine);
+  pc::scripted::ScriptedDriver driver(*machine);
   driver.Start();
   driver.TypeLine("C:\\PROBE");
   driver.Advance(o.virtual_seconds);

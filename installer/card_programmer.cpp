@@ -13,9 +13,9 @@
 
 #include "installer/installer.h"
 #include "installer/screen_text.h"
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 #include "pc/keyboard.h"
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "shared/text_fields.h"
 
 namespace installer {
@@ -112,7 +112,7 @@ double OffsetValue(const std::string& text) {
     }
     return value;
   }
-  return pc::NumberValue(text);
+  return pc::runtime::NumberValue(text);
 }
 
 // A key code (two characters from a function or cursor key, Enter, Esc) is no card name.
@@ -336,7 +336,7 @@ void EnterLineAddress(Installer& install) {
       programmer.AddressOffset = install.EntryText;
       programmer.HexText = programmer.BaseAddress;
       const int32_t sum =
-          pc::ToLong(OffsetValue(programmer.AddressOffset) + HexFieldValue(install));
+          pc::runtime::ToLong(OffsetValue(programmer.AddressOffset) + HexFieldValue(install));
       programmer.FixedTarget = "0" + UpperHexDigits(static_cast<uint32_t>(sum));
     } else {
       programmer.FixedTarget = install.EntryText;

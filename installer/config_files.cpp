@@ -6,7 +6,7 @@
 
 #include "installer/installer.h"
 #include "pc/runtime_error.h"
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 #include "shared/startup_file.h"
 
 namespace installer {
@@ -42,7 +42,7 @@ void Installer::BuildDataSubdir() {
 bool Installer::ReadStartupFile() {
   const std::string bytes = machine().dos().ReadFile(shared::kStartupFileName);
   if (EmptyFile(bytes)) return false;
-  pc::SequentialReader in(bytes);
+  pc::runtime::SequentialReader in(bytes);
   const shared::StartupFile startup = shared::ReadStartup(in);
   ConfigName = startup.ConfigName;
   DataSubdir() = startup.DataSubdir;
@@ -52,28 +52,28 @@ bool Installer::ReadStartupFile() {
 }
 
 void Installer::LoadConfiguration() {
-  pc::Dos& dos = machine().dos();
+  pc::dos::Dos& dos = machine().dos();
   dos.CloseAll();
   const std::string bytes = dos.ReadFile(DataPath + ConfigName + ".cfg");
   if (EmptyFile(bytes)) return;
-  pc::SequentialReader in(bytes);
+  pc::runtime::SequentialReader in(bytes);
   Configuration = shared::ReadConfiguration(in);
 }
 
 void Installer::SaveConfiguration() {
-  pc::Dos& dos = machine().dos();
+  pc::dos::Dos& dos = machine().dos();
   dos.CloseAll();
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteConfiguration(out, Configuration);
   dos.WriteFile(DataPath + ConfigName + ".cfg", out.bytes());
 }
 
 void Installer::WriteStartupFiles() {
   const shared::StartupFile startup{ConfigName, DataSubdir(), CardFileName, ProductDir};
-  pc::SequentialWriter main_file;
+  pc::runtime::SequentialWriter main_file;
   shared::WriteStartup(main_file, startup);
   machine().dos().WriteFile(shared::kStartupFileName, main_file.bytes());
-  pc::SequentialWriter demo_file;
+  pc::runtime::SequentialWriter demo_file;
   shared::WriteStartup(demo_file, shared::DemoStartup(startup));
   machine().dos().WriteFile(shared::kDemoStartupFileName, demo_file.bytes());
 }
@@ -83,14 +83,14 @@ bool Installer::ReadCardDescriptionFile() {
   if (EmptyFile(bytes)) return false;
   // A count whose lines the table cannot hold makes the file no usable card: it is refused as
   // not available before anything of the card in memory changes.
-  pc::SequentialReader count_reader(bytes);
+  pc::runtime::SequentialReader count_reader(bytes);
   const double entries = std::nearbyint(static_cast<double>(count_reader.ReadSingle()) + 1.0);
   if (entries < 0 || entries > shared::kCardProgramEntries - 1) {
     throw pc::RuntimeError(pc::kFileNotFound);
   }
   // A file that ends early fails part-way; the card in memory stays whole until the end.
   shared::CardDescriptionFile read = Card;
-  pc::SequentialReader in(bytes);
+  pc::runtime::SequentialReader in(bytes);
   shared::ReadCardDescription(in, read);
   Card = std::move(read);
   return true;
@@ -101,7 +101,7 @@ void Installer::LoadCardDescriptionFile() {
 }
 
 void Installer::SaveCardDescriptionFile() {
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteCardDescription(out, Card);
   machine().dos().WriteFile(CardFileName + ".ad", out.bytes());
 }

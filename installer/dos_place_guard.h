@@ -5,13 +5,13 @@
 // look for the installer's start-up files wherever the step had got to.
 #include <string>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/runtime_error.h"
 
 namespace installer {
 
 template <typename Step>
-void KeepDosPlaceOnError(pc::Dos& dos, Step&& step) {
+void KeepDosPlaceOnError(pc::dos::Dos& dos, Step&& step) {
   const std::string place = dos.CurrentDirectory();  // "A:\ZELVORA"
   try {
     step();

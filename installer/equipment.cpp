@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "installer/installer.h"
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "shared/screen_kit.h"
 #include "shared/text_fields.h"
 
@@ -64,7 +64,7 @@ void Installer::EquipmentProbe() {
   const int64_t elapsed = pc_machine.clock().NowMicros() - started;
   // A machine too fast for the figure (or a timer that reads 0) gets the largest one.
   const double figure = elapsed > 0 ? 1e6 / static_cast<double>(elapsed) : 1e9;
-  SpeedFigure() = figure > 32767 ? int16_t{32767} : pc::ToInteger(figure);
+  SpeedFigure() = figure > 32767 ? int16_t{32767} : pc::runtime::ToInteger(figure);
 
   run.FontName = "standard";
   equipment.ModelByte = bios.ModelByte();
@@ -79,22 +79,23 @@ void Installer::EquipmentProbe() {
   equipment.ParallelPortCount = static_cast<int16_t>((high >> 6) & 0x03);
   equipment.HardDiskCount = bios.DataByte(0x75);
 
-  equipment.BaseMemoryKb = pc::ToInteger(bios.DataByte(0x13) + 256.0 * bios.DataByte(0x14));
-  const std::string memory = pc::IntegerText(equipment.BaseMemoryKb);
+  equipment.BaseMemoryKb =
+      pc::runtime::ToInteger(bios.DataByte(0x13) + 256.0 * bios.DataByte(0x14));
+  const std::string memory = pc::runtime::IntegerText(equipment.BaseMemoryKb);
   equipment.EquipmentLines[3] = Cp437("│") + memory + "k base memory" +
                                 shared::Blanks(6 - static_cast<int>(memory.size())) + Cp437("│");
-  const std::string speed = pc::IntegerText(SpeedFigure());
+  const std::string speed = pc::runtime::IntegerText(SpeedFigure());
   equipment.EquipmentLines[4] = Cp437("│") + speed +
                                 shared::Blanks(6 - static_cast<int>(speed.size())) +
                                 Cp437("hz speed test│");
   equipment.EquipmentLines[5] =
-      Cp437("│") + pc::IntegerText(equipment.FloppyCount) + Cp437(" floppy drive(s) │");
+      Cp437("│") + pc::runtime::IntegerText(equipment.FloppyCount) + Cp437(" floppy drive(s) │");
   equipment.EquipmentLines[6] =
-      Cp437("│") + pc::IntegerText(equipment.HardDiskCount) + Cp437(" hard drive(s)   │");
-  equipment.EquipmentLines[7] =
-      Cp437("│") + pc::IntegerText(equipment.SerialPortCount) + Cp437(" serial port(s)  │");
-  equipment.EquipmentLines[8] =
-      Cp437("│") + pc::IntegerText(equipment.ParallelPortCount) + Cp437(" parallel port(s)│");
+      Cp437("│") + pc::runtime::IntegerText(equipment.HardDiskCount) + Cp437(" hard drive(s)   │");
+  equipment.EquipmentLines[7] = Cp437("│") + pc::runtime::IntegerText(equipment.SerialPortCount) +
+                                Cp437(" serial port(s)  │");
+  equipment.EquipmentLines[8] = Cp437("│") + pc::runtime::IntegerText(equipment.ParallelPortCount) +
+                                Cp437(" parallel port(s)│");
 
   const bool mono = bios.DataByte(0x63) == 0xB4;
   equipment.AdapterCode =

@@ -5,7 +5,7 @@
 
 #include "installer/installer.h"
 #include "installer/screen_text.h"
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 #include "shared/text_fields.h"
 
@@ -70,8 +70,8 @@ MenuTransfer Installer::HandleInstallerError(int number) {
     message = Cp437("│sorry,not available│");
     prompt = Cp437("│continue or hit ESC│");
   } else {
-    const std::string number_text = pc::IntegerText(number);
-    const std::string location_text = pc::IntegerText(ErrorLocation(*this));
+    const std::string number_text = pc::runtime::IntegerText(number);
+    const std::string location_text = pc::runtime::IntegerText(ErrorLocation(*this));
     const int blanks = 12 - static_cast<int>(number_text.size() + location_text.size());
     message = Cp437("│error") + number_text + " " + location_text + " " + shared::Blanks(blanks) +
               Cp437("│");

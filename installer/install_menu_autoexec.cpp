@@ -56,7 +56,7 @@ void RewriteStartupBatch(Installer& install) {
     return;
   }
 
-  pc::Dos& dos = install.machine().dos();
+  pc::dos::Dos& dos = install.machine().dos();
   install.ShowMessagePanel();
   install.machine().WaitSeconds(1);
   KeepDosPlaceOnError(dos, [&] {

@@ -20,7 +20,7 @@ constexpr const char* kDistributionDir = "\\zelvora";
 constexpr const char* kDistributionDataDir = "\\zelvora\\data";
 
 // As the drive change statement: a letter that names no drive is an illegal function call.
-void MakeDriveCurrent(pc::Dos& dos, const std::string& drive) {
+void MakeDriveCurrent(pc::dos::Dos& dos, const std::string& drive) {
   const char letter = drive.size() == 1
                           ? static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])))
                           : '\0';
@@ -49,7 +49,7 @@ class CopyInProgressScope {
 // One copy on its way: where it copies to and what kind it is.
 struct CopyRun {
   Installer& install;
-  pc::Dos& dos;
+  pc::dos::Dos& dos;
   bool working_copy;
   std::string product_dir;  // "\" + ProductDir on the target drive
   std::string destination;  // target drive and product directory
@@ -109,7 +109,7 @@ constexpr CopyStepAction kResumedCopySteps[] = {
 };
 
 void RunCopySteps(Installer& install, bool working_copy) {
-  pc::Dos& dos = install.machine().dos();
+  pc::dos::Dos& dos = install.machine().dos();
   const std::string product_dir = "\\" + install.ProductDir;
   CopyRun run{install, dos, working_copy, product_dir,
               install.drives.TargetDrive + ":" + product_dir};
@@ -137,7 +137,7 @@ void RunCopySteps(Installer& install, bool working_copy) {
 
 // Either copy, by InstalledFlag, once its progress lines are set.
 void RunCopySequence(Installer& install) {
-  pc::Dos& dos = install.machine().dos();
+  pc::dos::Dos& dos = install.machine().dos();
   const bool working_copy = install.copy.InstalledFlag == 1;
   install.ShowProgressBox();
   install.ShowMessagePanel();

@@ -7,8 +7,8 @@
 
 #include "installer/card_programmer.h"
 #include "installer/installer.h"
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
 #include "shared/card_program_layout.h"
@@ -71,7 +71,7 @@ void ComposeProgramLine(Installer& install) {
   ClearProgrammerPanel(install);
   if (programmer.PendingWaitCode.empty()) return;
   const size_t kind = static_cast<size_t>(programmer.WaitKind);
-  const int stored = pc::ToInteger(card.ProgramLineCount);
+  const int stored = pc::runtime::ToInteger(card.ProgramLineCount);
   if (stored >= kMaxProgramLines) {
     // The table holds no twelfth line: the line is dropped and the row shows as it was.
     programmer.PendingWaitCode.clear();
@@ -122,7 +122,7 @@ bool ListCardProgram(Installer& install, bool install_program) {
   }
   install.SetColourPair(colours::kTemplateMark);
   install.Put(2, kInstructionColumn, "your program");
-  const int count = pc::ToInteger(install.Card.ProgramLineCount);
+  const int count = pc::runtime::ToInteger(install.Card.ProgramLineCount);
   for (int i = 1; i <= count; ++i) {
     install.Put(2 + i, kInstructionColumn - 1,
                 Cp437("│") + install.Card.CardProgram.at(static_cast<size_t>(i)).substr(0, 25));
@@ -151,9 +151,9 @@ void Installer::ShowCardProgram() {
     // The number as it reads with the "." behind it.
     constexpr shared::LineField kNumbered{shared::card_line::kNumber.column,
                                           shared::card_line::kNumber.width + 1};
-    if (pc::NumberValue(shared::FieldAt(line, kNumbered)) != i) continue;
+    if (pc::runtime::NumberValue(shared::FieldAt(line, kNumbered)) != i) continue;
     const std::string last_two = line.size() > 2 ? line.substr(line.size() - 2) : line;
-    const int row = pc::ToInteger(pc::NumberValue(last_two));
+    const int row = pc::runtime::ToInteger(pc::runtime::NumberValue(last_two));
     // The row is a screen position: outside the screen is an illegal function call.
     if (row < 1 || row > 25) throw pc::RuntimeError(pc::kIllegalFunctionCall);
     // A kind line of "1" in entry 1 (every card of kind 1) names row 1: the menu bar and the
@@ -242,10 +242,10 @@ void EditErrorSubLines(Installer& install) {
 void ConvertDecimalEntry(Installer& install) {
   std::string& entry = install.EntryText;
   if (entry.empty() || entry[0] < '1' || entry[0] > '9') return;
-  const double value = pc::NumberValue(entry);
+  const double value = pc::runtime::NumberValue(entry);
   // A number that no 32-bit integer holds stays as typed.
   if (!(value < 2147483647.5)) return;
-  entry = "0" + UpperHexDigits(static_cast<uint32_t>(pc::ToLong(value)));
+  entry = "0" + UpperHexDigits(static_cast<uint32_t>(pc::runtime::ToLong(value)));
 }
 
 std::string UpperHexDigits(uint32_t value) {

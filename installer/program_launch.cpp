@@ -7,7 +7,7 @@
 namespace installer {
 
 void Installer::LaunchProgram(LaunchTarget target) {
-  pc::Dos& dos = machine().dos();
+  pc::dos::Dos& dos = machine().dos();
   KeepDosPlaceOnError(dos, [&] {
     // A missing data directory fails here, before anything is written.
     dos.ChangeDirectory("\\" + ProductDir + "\\" + DataSubdirName);

@@ -98,7 +98,7 @@ void SwitchDefaultDrive(Installer& install) {
   install.ShowProgressBox();
   install.MenuItem = 3;
   if (install.copy.InstalledFlag != 0) {
-    pc::Dos& dos = install.machine().dos();
+    pc::dos::Dos& dos = install.machine().dos();
     const char letter = drives.TargetDrive.size() == 1 ? drives.TargetDrive[0] : '\0';
     // A letter that names no drive of the system is an illegal function call.
     if (letter == '\0' || !dos.HasDrive(letter)) throw pc::RuntimeError(pc::kIllegalFunctionCall);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "installer/installer.h"
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 
 namespace installer {
@@ -28,8 +28,10 @@ void ReadStartupAndCard(Installer& install) {
 void ContinueStartup(Installer& install) {
   install.LoadConfiguration();
   // An empty channels field counts 0.
-  const double card_channels = pc::NumberValue(install.Card.CardDescription[2]);
-  if (card_channels < install.ChannelCount()) install.ChannelCount() = pc::ToInteger(card_channels);
+  const double card_channels = pc::runtime::NumberValue(install.Card.CardDescription[2]);
+  if (card_channels < install.ChannelCount()) {
+    install.ChannelCount() = pc::runtime::ToInteger(card_channels);
+  }
   install.DisplayType() = install.equipment.AdapterCode;
   if (install.ChannelCount() > 16) install.ChannelCount() = 16;
   install.ContinueSetupLine = Cp437("│continue set-up... │");

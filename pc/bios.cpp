@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace pc {
 
@@ -17,7 +17,7 @@ struct DriveCounts {
   int hard_disks = 0;
 };
 
-DriveCounts CountDrives(const Dos& dos) {
+DriveCounts CountDrives(const dos::Dos& dos) {
   DriveCounts counts;
   for (char letter : dos.DriveLetters()) {
     if (!dos.Drive(letter).diskette) {

@@ -8,7 +8,7 @@
 
 namespace pc {
 
-class Dos;
+namespace dos { class Dos; }
 
 class Bios {
  public:
@@ -18,7 +18,7 @@ class Bios {
   // From now on the drive counts follow the DOS drive table as it is at each read: the diskette
   // bits of the equipment word (bit 0: any, bits 6-7: count - 1) count the diskette drives mapped
   // at A: and B:, the hard disk count (0075h) the mapped drives that are no diskette drives.
-  void FollowDrives(const Dos& dos) { dos_ = &dos; }
+  void FollowDrives(const dos::Dos& dos) { dos_ = &dos; }
   // A byte of the data area at segment 0040h (offsets 0 to FFh).
   uint8_t DataByte(uint16_t offset) const;
   uint8_t ModelByte() const { return profile_.model_byte; }  // F000:FFFE
@@ -29,7 +29,7 @@ class Bios {
  private:
   MachineProfile profile_;
   std::array<uint8_t, 256> data_{};
-  const Dos* dos_ = nullptr;
+  const dos::Dos* dos_ = nullptr;
 };
 
 }  // namespace pc

@@ -37,7 +37,7 @@
 #include <string_view>
 
 #include "pc/clock.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
 #include "pc/video.h"
@@ -132,7 +132,7 @@ struct PopupKernel::Impl {
   }
 
   void CloseFilesLeftByWakeUp() {
-    Dos& dos = machine.dos();
+    dos::Dos& dos = machine.dos();
     if (files_open_at_wake_up == 0 && dos.OpenFileCount() > 0) dos.CloseAll();
   }
 
@@ -160,10 +160,10 @@ struct PopupKernel::Impl {
   void PutAway(Resident& r) {
     ++r.sleeps;
     if (r.in_expanded_memory) return;
-    Dos& dos = machine.dos();
+    dos::Dos& dos = machine.dos();
     std::string header = SwapHeader(r.sleeps);
     header.resize(std::min(header.size(), r.image_bytes));
-    const int handle = dos.Open(r.swap_path, OpenMode::kBinary);
+    const int handle = dos.Open(r.swap_path, dos::OpenMode::kBinary);
     try {
       dos.Seek(handle, 0);
       dos.Write(handle, header);
@@ -291,7 +291,7 @@ void PopupKernel::FirstSleep(std::shared_ptr<ResidentProgram> program, std::stri
   Arm arm = k.foreground.back().arm;
   k.foreground.back().arm = {};
   if (!IsFullDosPath(swap_path)) throw RuntimeError(kBadFileName);
-  Dos& dos = k.machine.dos();
+  dos::Dos& dos = k.machine.dos();
   if (dos.OpenFileCount() > 0) throw RuntimeError(kPathFileAccessError);
 
   auto r = std::make_unique<Impl::Resident>();

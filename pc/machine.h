@@ -5,14 +5,14 @@
 
 #include "pc/bios.h"
 #include "pc/clock.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/host.h"
 #include "pc/kernel.h"
 #include "pc/keyboard.h"
 #include "pc/machine_profile.h"
 #include "pc/ports.h"
 #include "pc/program.h"
-#include "pc/shell.h"
+#include "pc/shell/shell.h"
 #include "pc/speaker.h"
 #include "pc/video.h"
 
@@ -32,9 +32,9 @@ class Machine {
   PortBus& ports() { return ports_; }
   Speaker& speaker() { return speaker_; }
   Printer& printer() { return printer_; }
-  Dos& dos() { return dos_; }
+  dos::Dos& dos() { return dos_; }
   PopupKernel& kernel() { return *kernel_; }
-  Shell& shell() { return *shell_; }
+  shell::Shell& shell() { return *shell_; }
   ProgramRegistry& programs() { return programs_; }
   const MachineProfile& profile() const { return bios_.profile(); }
 
@@ -62,10 +62,10 @@ class Machine {
   PortBus ports_;
   Speaker speaker_;
   Printer printer_;
-  Dos dos_;
+  dos::Dos dos_;
   ProgramRegistry programs_;
   std::unique_ptr<PopupKernel> kernel_;
-  std::unique_ptr<Shell> shell_;
+  std::unique_ptr<shell::Shell> shell_;
   Host* host_ = nullptr;
 };
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 #include "shared/card_program_layout.h"
 
@@ -69,7 +69,8 @@ const std::string& ProgramLine(const LoggerState& state, long line) {
 }
 
 int16_t FieldInteger(const LoggerState& state, int field) {
-  return pc::ToInteger(pc::NumberValue(state.card.CardDescription[static_cast<size_t>(field)]));
+  return pc::runtime::ToInteger(
+      pc::runtime::NumberValue(state.card.CardDescription[static_cast<size_t>(field)]));
 }
 
 float Combine(int formula, int16_t b, int16_t e, float reading) {
@@ -121,7 +122,7 @@ int32_t HexFieldValueUnbounded(std::string_view hex_text) {
 }
 
 int16_t HexFieldValue(std::string_view hex_text) {
-  return pc::ToInteger(HexFieldValueUnbounded(hex_text));
+  return pc::runtime::ToInteger(HexFieldValueUnbounded(hex_text));
 }
 
 std::string_view HexFieldAt(std::string_view line, int column) {
@@ -131,7 +132,7 @@ std::string_view HexFieldAt(std::string_view line, int column) {
 float RunCardProgram(LoggerState& state, pc::Machine& machine) {
   pc::PortBus& ports = machine.ports();
   float reading = 0;
-  const int16_t line_count = pc::ToInteger(state.card.ProgramLineCount);
+  const int16_t line_count = pc::runtime::ToInteger(state.card.ProgramLineCount);
   for (long line = 1; line <= line_count; ++line) {
     const std::string_view text = ProgramLine(state, line);
     const char wait_letter = CharAt(text, kWaitCode.column);
@@ -178,7 +179,8 @@ float ReadBuiltInCard(LoggerState& state, pc::Machine& machine, int kind) {
       return static_cast<float>(256 * high + low);
     }
     case 2: {
-      ports.Out(0x302, pc::ToInteger(32.0 * ChannelAt(state, channel).ChannelGain + channel));
+      ports.Out(0x302,
+                pc::runtime::ToInteger(32.0 * ChannelAt(state, channel).ChannelGain + channel));
       ports.Out(0x303, 0);
       PollCard(state, machine, 0x301, [](uint8_t value) { return (value & 0x20) == 0; });
       const int low = ports.In(0x300);
@@ -330,10 +332,10 @@ void SetCardPorts(LoggerState& state) {
 
 void DeriveCardLimits(LoggerState& state) {
   state.DigitalLineCount = FieldInteger(state, 12);
-  state.DigitalInputCount = pc::ToInteger(state.DigitalLineCount / 2.0);
+  state.DigitalInputCount = pc::runtime::ToInteger(state.DigitalLineCount / 2.0);
   state.AnalogOutputCount = FieldInteger(state, 11);
   state.CurrentChannel = 1;
-  state.FullScale = pc::PowerOfTwoInteger(FieldInteger(state, 1));
+  state.FullScale = pc::runtime::PowerOfTwoInteger(FieldInteger(state, 1));
   int16_t& count = state.config.global.ChannelCount;
   const int16_t card_channels = FieldInteger(state, 2);
   if (card_channels < count) count = card_channels;
@@ -341,8 +343,8 @@ void DeriveCardLimits(LoggerState& state) {
 }
 
 void ApplyCardDescription(LoggerState& state) {
-  state.config.global.MaxVoltage = pc::SingleValue(state.card.CardDescription[4]);
-  if (pc::NumberValue(state.card.CardDescription[6]) == 0) {
+  state.config.global.MaxVoltage = pc::runtime::SingleValue(state.card.CardDescription[4]);
+  if (pc::runtime::NumberValue(state.card.CardDescription[6]) == 0) {
     for (long i = 1; i <= state.config.global.ChannelCount; ++i)
       ChannelAt(state, i).ChannelGain = 1;
   }

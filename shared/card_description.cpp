@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 
 namespace shared {
@@ -11,7 +11,7 @@ namespace {
 
 // Entries 1..n hold the program lines and the kind line behind them.
 int ProgramEntryCount(float program_line_count) {
-  return pc::ToInteger(static_cast<double>(program_line_count) + 1);
+  return pc::runtime::ToInteger(static_cast<double>(program_line_count) + 1);
 }
 
 void CheckEntry(int entry) {
@@ -20,13 +20,13 @@ void CheckEntry(int entry) {
 
 }  // namespace
 
-CardDescriptionFile ReadCardDescription(pc::SequentialReader& in) {
+CardDescriptionFile ReadCardDescription(pc::runtime::SequentialReader& in) {
   CardDescriptionFile card;
   ReadCardDescription(in, card);
   return card;
 }
 
-void ReadCardDescription(pc::SequentialReader& in, CardDescriptionFile& card) {
+void ReadCardDescription(pc::runtime::SequentialReader& in, CardDescriptionFile& card) {
   card.ProgramLineCount = in.ReadSingle();
   card.CardTitle = in.ReadText();
   for (int field = 1; field <= 12; ++field) card.CardDescription[field] = in.ReadText();
@@ -37,10 +37,10 @@ void ReadCardDescription(pc::SequentialReader& in, CardDescriptionFile& card) {
   }
   // The kind is the last entry read; a count below -1 names an entry before the table.
   CheckEntry(entries);
-  card.CardKind = pc::ToInteger(pc::NumberValue(card.CardProgram[entries]));
+  card.CardKind = pc::runtime::ToInteger(pc::runtime::NumberValue(card.CardProgram[entries]));
 }
 
-void WriteCardDescription(pc::SequentialWriter& out, const CardDescriptionFile& card) {
+void WriteCardDescription(pc::runtime::SequentialWriter& out, const CardDescriptionFile& card) {
   const float count = card.ProgramLineCount;
   if (count == std::trunc(count) && std::fabs(count) < 1e9f) {
     out.WriteInteger(static_cast<long>(count));

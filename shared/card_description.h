@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 
 namespace shared {
 
@@ -23,10 +23,10 @@ struct CardDescriptionFile {
 // Reads count, title, the 12 fields, then count + 1 (nearest) texts into CardProgram(1..);
 // CardKind from the last of them (empty: 0). A count whose lines do not fit the table is
 // run-time error 9 (subscript out of range), as in the programs that read it.
-CardDescriptionFile ReadCardDescription(pc::SequentialReader& in);
+CardDescriptionFile ReadCardDescription(pc::runtime::SequentialReader& in);
 // The same into a card held already: only the count, the title, the fields, CardKind and the
 // entries read are replaced; CardProgram entries behind them keep their earlier text.
-void ReadCardDescription(pc::SequentialReader& in, CardDescriptionFile& card);
-void WriteCardDescription(pc::SequentialWriter& out, const CardDescriptionFile& card);
+void ReadCardDescription(pc::runtime::SequentialReader& in, CardDescriptionFile& card);
+void WriteCardDescription(pc::runtime::SequentialWriter& out, const CardDescriptionFile& card);
 
 }  // namespace shared

@@ -1,6 +1,6 @@
 #include "shared/card_program_layout.h"
 
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "shared/text_fields.h"
 
 namespace shared {
@@ -33,7 +33,8 @@ std::string ComposeCardProgramLine(const CardProgramLineFields& fields) {
   return Fit(std::to_string(fields.number), kNumber) + "." + Fit(fields.wait_code, kWaitCode) +
          ":" + Fit(fields.command, kCommand) + " " + Fit(fields.address, kAddress) + "," +
          Fit(fields.suffix, kSuffix) + " ." + Fit(fields.count, kCount) +
-         Fit(fields.sub_line_fields, kSubLineFields) + pc::IntegerText(fields.template_row);
+         Fit(fields.sub_line_fields, kSubLineFields) +
+         pc::runtime::IntegerText(fields.template_row);
 }
 
 }  // namespace shared

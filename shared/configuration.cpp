@@ -7,7 +7,7 @@ namespace {
 
 // Items 17 and 19 are integers to the data logger and singles to the installer; a whole value
 // must come out with the integer's text either way.
-void WriteWholeOrSingle(pc::SequentialWriter& out, float value) {
+void WriteWholeOrSingle(pc::runtime::SequentialWriter& out, float value) {
   if (value == std::trunc(value) && std::fabs(value) < 1e9f) {
     out.WriteInteger(static_cast<long>(value));
   } else {
@@ -15,7 +15,7 @@ void WriteWholeOrSingle(pc::SequentialWriter& out, float value) {
   }
 }
 
-ChannelLine ReadChannelLine(pc::SequentialReader& in) {
+ChannelLine ReadChannelLine(pc::runtime::SequentialReader& in) {
   ChannelLine c;
   c.ChannelNames = in.ReadText();
   c.ChannelUnits = in.ReadText();
@@ -40,7 +40,7 @@ ChannelLine ReadChannelLine(pc::SequentialReader& in) {
   return c;
 }
 
-void WriteChannelLine(pc::SequentialWriter& out, const ChannelLine& c) {
+void WriteChannelLine(pc::runtime::SequentialWriter& out, const ChannelLine& c) {
   out.WriteText(c.ChannelNames);
   out.WriteText(c.ChannelUnits);
   out.WriteInteger(c.AlarmHigh);
@@ -64,7 +64,7 @@ void WriteChannelLine(pc::SequentialWriter& out, const ChannelLine& c) {
   out.EndLine();
 }
 
-GlobalLine ReadGlobalLine(pc::SequentialReader& in) {
+GlobalLine ReadGlobalLine(pc::runtime::SequentialReader& in) {
   GlobalLine g;
   g.MaxVoltage = in.ReadSingle();
   g.IntervalHours = in.ReadInteger();
@@ -102,7 +102,7 @@ GlobalLine ReadGlobalLine(pc::SequentialReader& in) {
   return g;
 }
 
-void WriteGlobalLine(pc::SequentialWriter& out, const GlobalLine& g) {
+void WriteGlobalLine(pc::runtime::SequentialWriter& out, const GlobalLine& g) {
   out.WriteSingle(g.MaxVoltage);
   out.WriteInteger(g.IntervalHours);
   out.WriteInteger(g.IntervalMinutes);
@@ -141,7 +141,7 @@ void WriteGlobalLine(pc::SequentialWriter& out, const GlobalLine& g) {
 
 }  // namespace
 
-ConfigurationFile ReadConfiguration(pc::SequentialReader& in) {
+ConfigurationFile ReadConfiguration(pc::runtime::SequentialReader& in) {
   ConfigurationFile config;
   for (int n = 1; n <= kChannels; ++n) {
     config.channel[n] = ReadChannelLine(in);
@@ -153,7 +153,7 @@ ConfigurationFile ReadConfiguration(pc::SequentialReader& in) {
   return config;
 }
 
-void WriteConfiguration(pc::SequentialWriter& out, const ConfigurationFile& config) {
+void WriteConfiguration(pc::runtime::SequentialWriter& out, const ConfigurationFile& config) {
   for (int n = 1; n <= kChannels; ++n) {
     WriteChannelLine(out, config.channel[n]);
     for (int k = 1; k <= kLinearisationPoints; ++k) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 
 namespace shared {
 
@@ -80,7 +80,7 @@ struct ConfigurationFile {
 };
 
 // The typed item stream, in file order. Integer items are taken to the nearest whole number.
-ConfigurationFile ReadConfiguration(pc::SequentialReader& in);
-void WriteConfiguration(pc::SequentialWriter& out, const ConfigurationFile& config);
+ConfigurationFile ReadConfiguration(pc::runtime::SequentialReader& in);
+void WriteConfiguration(pc::runtime::SequentialWriter& out, const ConfigurationFile& config);
 
 }  // namespace shared

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
 #include "shared/output_control.h"
@@ -34,7 +34,7 @@ bool ReadInput(LoggerState& state, pc::Machine& machine, int i, int n) {
   int bit = i - 1;
   if (!(i - 1 < half)) {
     port_offset += 1;
-    bit = pc::ToInteger(i - 1 - half);
+    bit = pc::runtime::ToInteger(i - 1 - half);
   }
   const int value = machine.ports().In(CardPort(state, port_offset));
   return bit >= 0 && bit < 8 && (value >> bit & 1) != 0;
@@ -65,7 +65,7 @@ void DriveAnalogOutput(LoggerState& state, pc::Machine& machine, long i) {
   const double volts = c.DigitalOutputTarget;
   state.OutputVolts[static_cast<size_t>(i)] = static_cast<float>(volts);
   const float step = DacStep(state, c.ChannelGain);
-  state.DacCode = ControlStore(state, std::floor(pc::DivideSingle(volts, step)));
+  state.DacCode = ControlStore(state, std::floor(pc::runtime::DivideSingle(volts, step)));
   if (!HasOutputPort(i)) return;
   state.DacPortOffset = state.OutputPortOffset[static_cast<size_t>(i)];
   WriteAnalogOutput(state, machine);

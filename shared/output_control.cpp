@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
 
@@ -22,27 +22,28 @@ auto& OutputSlot(Table& table, long index) {
 }  // namespace
 
 int16_t ControlStore(const LoggerState& state, double value) {
-  if (!TraitsOf(state.variant).mends_control_faults) return pc::ToInteger(value);
+  if (!TraitsOf(state.variant).mends_control_faults) return pc::runtime::ToInteger(value);
   if (std::isnan(value)) return 0;
   return static_cast<int16_t>(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
 }
 
 float DacStep(const LoggerState& state, int16_t gain) {
   if (gain == 0 && TraitsOf(state.variant).mends_control_faults) gain = 1;
-  const float volts_per_range = pc::DivideSingle(state.config.global.MaxVoltage, gain);
-  return pc::DivideSingle(volts_per_range, state.FullScale);
+  const float volts_per_range = pc::runtime::DivideSingle(state.config.global.MaxVoltage, gain);
+  return pc::runtime::DivideSingle(volts_per_range, state.FullScale);
 }
 
 void PrepareControlCoefficients(LoggerState& state) {
   for (long i = 1; i <= state.config.global.ChannelCount; ++i) {
     const ChannelLine& c = ChannelAt(state, i);
     if (c.ControlGain != 0)
-      OutputSlot(state.ProportionalFactor, i) = pc::DivideSingle(1, c.ControlGain);
+      OutputSlot(state.ProportionalFactor, i) = pc::runtime::DivideSingle(1, c.ControlGain);
     if (c.IntegralTime != 0) {
-      OutputSlot(state.IntegralFactor, i) = pc::DivideSingle(0.1f * c.ControlGain, c.IntegralTime);
+      OutputSlot(state.IntegralFactor, i) =
+          pc::runtime::DivideSingle(0.1f * c.ControlGain, c.IntegralTime);
     }
     OutputSlot(state.DerivativeFactor, i) =
-        pc::DivideSingle(c.DerivativeTime * c.ControlGain, 0.1f);
+        pc::runtime::DivideSingle(c.DerivativeTime * c.ControlGain, 0.1f);
   }
 }
 
@@ -80,7 +81,7 @@ void ControlAnalogOutput(LoggerState& state, pc::Machine& machine) {
   OutputSlot(state.OutputVolts, k) = state.ControlOutput;
   const float step = DacStep(state, out.ChannelGain);
   state.DacCode =
-      ControlStore(state, 1.0 + std::floor(pc::DivideSingle(state.ControlOutput, step)));
+      ControlStore(state, 1.0 + std::floor(pc::runtime::DivideSingle(state.ControlOutput, step)));
   if (!HasOutputPort(k)) return;
   state.DacPortOffset = state.OutputPortOffset[static_cast<size_t>(k)];
   WriteAnalogOutput(state, machine);

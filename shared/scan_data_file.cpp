@@ -1,7 +1,7 @@
 #include "shared/scan_data_file.h"
 
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 
 namespace shared {
@@ -17,7 +17,9 @@ class ByteCursor {
     pos_ += count;
     return part;
   }
-  int16_t TakeInteger(size_t count) { return pc::ToInteger(pc::NumberValue(Take(count))); }
+  int16_t TakeInteger(size_t count) {
+    return pc::runtime::ToInteger(pc::runtime::NumberValue(Take(count)));
+  }
 
  private:
   std::string_view bytes_;
@@ -43,7 +45,9 @@ std::string DataFileHeaderText(const DataFileHeaderFields& fields) {
          FitField(fields.RateUnit, kRateUnitBytes);
 }
 
-std::string ValueCell(float value) { return FitField(pc::NumberText(value), kValueCellBytes); }
+std::string ValueCell(float value) {
+  return FitField(pc::runtime::NumberText(value), kValueCellBytes);
+}
 
 std::string ScanRecordText(std::string_view label, std::span<const float> values) {
   std::string record = FitField(label, kScanLabelBytes);
@@ -80,7 +84,7 @@ ScanDataFile ReadDataFile(std::string_view bytes) {
     file.ScanLabels[s] = in.Take(kScanLabelBytes);
     for (int ch = 1; ch <= channels; ++ch) {
       file.ScanValues[static_cast<size_t>(s - 1) * channels + ch] =
-          pc::SingleValue(in.Take(kValueCellBytes));
+          pc::runtime::SingleValue(in.Take(kValueCellBytes));
     }
   }
 
@@ -91,7 +95,7 @@ ScanDataFile ReadDataFile(std::string_view bytes) {
   return file;
 }
 
-ScanDataFile ReadDataFile(pc::Dos& dos, std::string_view path) {
+ScanDataFile ReadDataFile(pc::dos::Dos& dos, std::string_view path) {
   return ReadDataFile(dos.ReadFile(path));
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "shared/text_fields.h"
 
 namespace shared {
@@ -76,6 +76,6 @@ struct ScanDataFile {
 // ScanLabels table, error 9.
 ScanDataFile ReadDataFile(std::string_view bytes);
 // The same from a file of a DOS drive (53 when it is missing).
-ScanDataFile ReadDataFile(pc::Dos& dos, std::string_view path);
+ScanDataFile ReadDataFile(pc::dos::Dos& dos, std::string_view path);
 
 }  // namespace shared

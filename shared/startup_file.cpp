@@ -2,7 +2,7 @@
 
 namespace shared {
 
-StartupFile ReadStartup(pc::SequentialReader& in) {
+StartupFile ReadStartup(pc::runtime::SequentialReader& in) {
   StartupFile startup;
   startup.ConfigName = in.ReadText();
   startup.DataSubdir = in.ReadText();
@@ -11,7 +11,7 @@ StartupFile ReadStartup(pc::SequentialReader& in) {
   return startup;
 }
 
-void WriteStartup(pc::SequentialWriter& out, const StartupFile& startup) {
+void WriteStartup(pc::runtime::SequentialWriter& out, const StartupFile& startup) {
   out.WriteText(startup.ConfigName);
   out.WriteText(startup.DataSubdir);
   out.WriteText(startup.CardFileName);

@@ -3,7 +3,7 @@
 // (same form) for the demonstration programs. One line of four quoted texts.
 #include <string>
 
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 
 namespace shared {
 
@@ -17,8 +17,8 @@ struct StartupFile {
   std::string ProductDir;    // the product directory's name, no backslashes
 };
 
-StartupFile ReadStartup(pc::SequentialReader& in);
-void WriteStartup(pc::SequentialWriter& out, const StartupFile& startup);
+StartupFile ReadStartup(pc::runtime::SequentialReader& in);
+void WriteStartup(pc::runtime::SequentialWriter& out, const StartupFile& startup);
 
 // What "dboot.zel" holds beside a given "mboot.zel": the demonstration configuration on the
 // default card, in the same directories.

@@ -1,6 +1,6 @@
 #include "tsr/background_data_file.h"
 
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "shared/scan_data_file.h"
 
 namespace tsr {
@@ -8,7 +8,7 @@ namespace tsr {
 std::string RateValueField(int RateValue) {
   if (RateValue > 999) return "999";
   if (RateValue < -99) return "-99";
-  std::string text = pc::IntegerText(RateValue);
+  std::string text = pc::runtime::IntegerText(RateValue);
   if (text.size() > shared::kRateValueBytes) text.erase(0, 1);
   return shared::FitField(text, shared::kRateValueBytes);
 }
@@ -18,10 +18,10 @@ std::string BackgroundDataFileBytes(const BackgroundRun& run) {
   if (unit.empty()) unit = " ";
   std::string bytes = shared::DataFileHeaderText({
       .StartTime = std::string(run.StartTime),
-      .ScanCountText = pc::IntegerText(run.ScanCount),
+      .ScanCountText = pc::runtime::IntegerText(run.ScanCount),
       .ConfigName = std::string(run.ConfigName),
       .StartDate = std::string(run.StartDate),
-      .ChannelCountText = pc::IntegerText(run.ChannelCount),
+      .ChannelCountText = pc::runtime::IntegerText(run.ChannelCount),
       .RateValueText = RateValueField(run.RateValue),
       .RateUnit = unit,
   });

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pc/basic_numbers.h"
-#include "pc/text_file.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/text_file.h"
 #include "shared/card_access.h"
 #include "shared/card_description.h"
 #include "shared/configuration.h"
@@ -100,12 +100,12 @@ bool BackgroundLogger::IsAltU(std::string_view key) {
 }
 
 void BackgroundLogger::ReadStartupFile(std::string_view file_name) {
-  pc::SequentialReader in = pc::ReadSequentialFile(machine().dos(), file_name);
+  pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(machine().dos(), file_name);
   Startup = shared::ReadStartup(in);
 }
 
 BackgroundLogger::IntervalSettings BackgroundLogger::ReadIntervalSettings(std::string_view path) {
-  pc::SequentialReader in = pc::ReadSequentialFile(machine().dos(), path);
+  pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(machine().dos(), path);
   // The channel records: texts at items 1, 2 and 8, numbers elsewhere, then the 11 points.
   for (int channel = 1; channel <= shared::kChannels; ++channel) {
     for (int item = 1; item <= 20; ++item) {
@@ -131,22 +131,22 @@ BackgroundLogger::IntervalSettings BackgroundLogger::ReadIntervalSettings(std::s
 
 void BackgroundLogger::LoadConfigurationAndCard(std::string_view config_path,
                                                 std::string_view card_path) {
-  pc::Dos& dos = machine().dos();
+  pc::dos::Dos& dos = machine().dos();
   {
-    pc::SequentialReader in = pc::ReadSequentialFile(dos, config_path);
+    pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(dos, config_path);
     state.config = shared::ReadConfiguration(in);
   }
   // The total is an integer item of the file: one that does not fit fails with the reading.
-  ScansPerRun = pc::ToInteger(state.config.global.ScansPerRun);
+  ScansPerRun = pc::runtime::ToInteger(state.config.global.ScansPerRun);
   const shared::GlobalLine& global = state.config.global;
   const IntervalPart part =
       IntervalInUse(global.IntervalHours, global.IntervalMinutes, global.IntervalSeconds);
   if (!part.RateUnit.empty()) {
-    RateValue = pc::ToInteger(part.value);
+    RateValue = pc::runtime::ToInteger(part.value);
     RateUnit = part.RateUnit;
   }
   {
-    pc::SequentialReader in = pc::ReadSequentialFile(dos, card_path);
+    pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(dos, card_path);
     state.card = shared::ReadCardDescription(in);
   }
   shared::ApplyCardDescription(state);

@@ -1,6 +1,6 @@
 #include "tsr/convert_reading.h"
 
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 
 namespace tsr {
 namespace {
@@ -16,7 +16,7 @@ float Linearise(float v, const std::array<float, shared::kLinearisationPoints + 
   }
   const double lower = table[band + 1];
   const double upper = table[band + 2];
-  return pc::ToSingle(lower + (v - band * band_width) * (upper - lower) / band_width);
+  return pc::runtime::ToSingle(lower + (v - band * band_width) * (upper - lower) / band_width);
 }
 
 }  // namespace
@@ -34,12 +34,13 @@ void ConvertReading(shared::LoggerState& state, float& reading, int channel_no, 
   if (global.LinearisationSwitch == "on ") {
     v = Linearise(v, state.config.LinearisationTable[channel_no], full_scale);
   } else {
-    if (bipolar) v = pc::ToSingle(v - full_scale / 2);
-    v = pc::ToSingle(v / full_scale * global.MaxVoltage);
+    if (bipolar) v = pc::runtime::ToSingle(v - full_scale / 2);
+    v = pc::runtime::ToSingle(v / full_scale * global.MaxVoltage);
   }
 
-  v = pc::ToSingle(pc::ToSingle(static_cast<double>(v) * channel.ChannelMultiplier) -
-                   static_cast<double>(channel.ChannelOffset));
+  v = pc::runtime::ToSingle(
+      pc::runtime::ToSingle(static_cast<double>(v) * channel.ChannelMultiplier) -
+      static_cast<double>(channel.ChannelOffset));
 
   if (channel.ZeroClamp == 1.0f && v < 0) return;
 

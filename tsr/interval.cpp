@@ -1,6 +1,6 @@
 #include "tsr/interval.h"
 
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 
 namespace tsr {
 
@@ -14,11 +14,11 @@ IntervalPart IntervalInUse(float hours, float minutes, float seconds) {
 
 float IntervalTicksOf(const IntervalPart& part) {
   constexpr float kTicksPerSecond = 18.2f;
-  const float part_seconds = pc::ToSingle(part.seconds_per_unit * part.value);
-  return pc::ToSingle(static_cast<double>(part_seconds) * kTicksPerSecond);
+  const float part_seconds = pc::runtime::ToSingle(part.seconds_per_unit * part.value);
+  return pc::runtime::ToSingle(static_cast<double>(part_seconds) * kTicksPerSecond);
 }
 
-int32_t PopupTicksOf(float IntervalTicks) { return pc::ToLong(IntervalTicks - 50.0); }
+int32_t PopupTicksOf(float IntervalTicks) { return pc::runtime::ToLong(IntervalTicks - 50.0); }
 
 int32_t ArmedTicksOf(int32_t PopupTicks) { return PopupTicks > 0 ? PopupTicks : 1; }
 

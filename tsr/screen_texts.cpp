@@ -1,7 +1,7 @@
 #include "tsr/screen_texts.h"
 
 #include "pc/cp437.h"
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "shared/scan_data_file.h"
 
 namespace tsr {
@@ -33,7 +33,7 @@ ScreenBox InstalledBanner() {
 }
 
 ScreenBox IntervalBanner(float interval_value, std::string_view RateUnit) {
-  std::string number = pc::NumberText(interval_value);
+  std::string number = pc::runtime::NumberText(interval_value);
   if (number.size() < 4) number.resize(4, ' ');
   return BannerBox({"ZelvoranTSR will scan",
                     "every " + number + std::string(RateUnit) + "(s)     ",
@@ -55,8 +55,8 @@ ScreenBox AlreadyInstalledBox() {
 ScreenBox WriteFailedBox() { return BannerBox({"cannot write the file"}); }
 
 std::string WindowTopLine(int ScanCount, int ScansPerRun) {
-  const std::string count = pc::IntegerText(ScanCount);
-  const std::string total = pc::IntegerText(ScansPerRun);
+  const std::string count = pc::runtime::IntegerText(ScanCount);
+  const std::string total = pc::runtime::IntegerText(ScansPerRun);
   const int filler = 10 - static_cast<int>(total.size() + count.size());
   std::string line = pc::Cp437("┌zelvoran─") + count.substr(1) + "/" + total.substr(1);
   if (filler > 0) line += std::string(static_cast<size_t>(filler), '\xC4');

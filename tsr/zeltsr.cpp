@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <span>
 
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
 #include "shared/data_path.h"
@@ -121,9 +121,9 @@ BackgroundLogger::Continue ResidentLogger::BackgroundScan() {
     ValueIndex = ValueBase + ChannelNo;
     Reading = 0;
     for (int read = 0; read < reads; ++read) {
-      Reading = pc::ToSingle(static_cast<double>(Reading) + shared::ReadChannel(state, m));
+      Reading = pc::runtime::ToSingle(static_cast<double>(Reading) + shared::ReadChannel(state, m));
     }
-    Reading = pc::ToSingle(static_cast<double>(Reading) / reads);
+    Reading = pc::runtime::ToSingle(static_cast<double>(Reading) / reads);
     ConvertReading(state, Reading, ChannelNo, ValueIndex);
     if (state.AnalogOutputCount != 0) shared::ControlAnalogOutput(state, m);
     DrawChannelLine();
@@ -182,8 +182,8 @@ void ResidentLogger::WriteBackgroundDataFile() {
   run.Traces = std::span<const std::string>(state.DigitalHistory.data() + 1, traces);
   const std::string bytes = BackgroundDataFileBytes(run);
 
-  pc::Dos& dos = machine().dos();
-  const int handle = dos.Open(DataPath + LogFileName + ".dat", pc::OpenMode::kBinary);
+  pc::dos::Dos& dos = machine().dos();
+  const int handle = dos.Open(DataPath + LogFileName + ".dat", pc::dos::OpenMode::kBinary);
   try {
     dos.Seek(handle, 0);
     dos.Write(handle, bytes);

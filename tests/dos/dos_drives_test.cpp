@@ -11,7 +11,7 @@ using dostest::TempDir;
 
 TEST(DosDrivesTest, CurrentDriveIsTheFirstReadyMappedDriveUntilSet) {
   TempDir a, c, d;
-  pc::Dos dos;
+  pc::dos::Dos dos;
   EXPECT_EQ(dos.CurrentDriveLetter(), 'C');
   EXPECT_TRUE(dos.DriveLetters().empty());
   dos.MapDrive('d', HardDisk(d.path()));
@@ -19,12 +19,12 @@ TEST(DosDrivesTest, CurrentDriveIsTheFirstReadyMappedDriveUntilSet) {
   dos.MapDrive('C', HardDisk(c.path()));
   EXPECT_EQ(dos.CurrentDriveLetter(), 'C');
   EXPECT_EQ(dos.CurrentDrive(), 2);
-  pc::DriveConfig no_diskette = HardDisk(a.path());
+  pc::dos::DriveConfig no_diskette = HardDisk(a.path());
   no_diskette.diskette = true;
   no_diskette.ready = false;
   dos.MapDrive('A', no_diskette);
   EXPECT_EQ(dos.CurrentDriveLetter(), 'C');  // A has no diskette
-  pc::DriveConfig diskette = no_diskette;
+  pc::dos::DriveConfig diskette = no_diskette;
   diskette.ready = true;
   dos.MapDrive('A', diskette);
   EXPECT_EQ(dos.CurrentDriveLetter(), 'A');
@@ -48,7 +48,7 @@ TEST(DosDrivesTest, CurrentDirectoryForms) {
   c.MakeDir("ZELVORA");
   c.MakeDir("ZELVORA/DATA");
   a.MakeDir("DATA");
-  pc::Dos dos;
+  pc::dos::Dos dos;
   dos.MapDrive('A', HardDisk(a.path()));
   dos.MapDrive('C', HardDisk(c.path()));
   EXPECT_EQ(dos.CurrentDirectory(), "A:\\");
@@ -100,7 +100,7 @@ TEST(DosDrivesTest, RelativePathsUseTheirDrivesDirectory) {
   c.Write("ZELVORA/DEMO.CFG", "c");
   a.MakeDir("DATA");
   a.Write("DATA/DEMO.CFG", "a");
-  pc::Dos dos;
+  pc::dos::Dos dos;
   dos.MapDrive('A', HardDisk(a.path()));
   dos.MapDrive('C', HardDisk(c.path()));
   dos.SetCurrentDrive('C');

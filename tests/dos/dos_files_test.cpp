@@ -13,7 +13,7 @@ namespace {
 using dostest::ErrorOf;
 using dostest::HardDisk;
 using dostest::TempDir;
-using pc::OpenMode;
+using pc::dos::OpenMode;
 
 class DosFilesTest : public ::testing::Test {
  protected:
@@ -25,51 +25,52 @@ class DosFilesTest : public ::testing::Test {
     dos_.ChangeDirectory("C:\\ZELVORA");
   }
   TempDir c_;
-  pc::Dos dos_;
+  pc::dos::Dos dos_;
 };
 
 TEST_F(DosFilesTest, ErrorNumbersOfMissingAndMisusedNames) {
   struct Case {
     const char* what;
-    std::function<void(pc::Dos&)> call;
+    std::function<void(pc::dos::Dos&)> call;
     int error;
   };
   const Case cases[] = {
-      {"open missing file", [](pc::Dos& d) { d.Open("NONE.CFG", OpenMode::kInput); }, 53},
-      {"read missing file", [](pc::Dos& d) { d.ReadFile("NONE.CFG"); }, 53},
-      {"open in missing dir", [](pc::Dos& d) { d.Open("NODIR\\X.CFG", OpenMode::kInput); }, 76},
-      {"create in missing dir", [](pc::Dos& d) { d.WriteFile("NODIR\\X.CFG", "x"); }, 76},
-      {"file as a dir", [](pc::Dos& d) { d.Open("DEMO.CFG\\X", OpenMode::kInput); }, 76},
-      {"open a directory", [](pc::Dos& d) { d.Open("DATA", OpenMode::kInput); }, 75},
-      {"replace a directory", [](pc::Dos& d) { d.WriteFile("DATA", "x"); }, 75},
-      {"open the root", [](pc::Dos& d) { d.Open("C:\\", OpenMode::kBinary); }, 75},
-      {"make existing dir", [](pc::Dos& d) { d.MakeDirectory("DATA"); }, 75},
-      {"make dir over a file", [](pc::Dos& d) { d.MakeDirectory("demo.cfg"); }, 75},
-      {"make the root", [](pc::Dos& d) { d.MakeDirectory("C:\\"); }, 75},
-      {"make dir, parent missing", [](pc::Dos& d) { d.MakeDirectory("NODIR\\SUB"); }, 76},
-      {"cd missing", [](pc::Dos& d) { d.ChangeDirectory("NODIR"); }, 76},
-      {"cd to a file", [](pc::Dos& d) { d.ChangeDirectory("DEMO.CFG"); }, 76},
-      {"delete missing", [](pc::Dos& d) { d.Delete("NONE.CFG"); }, 53},
-      {"delete no match", [](pc::Dos& d) { d.Delete("*.XYZ"); }, 53},
-      {"delete in missing dir", [](pc::Dos& d) { d.Delete("NODIR\\X"); }, 76},
-      {"delete a directory", [](pc::Dos& d) { d.Delete("DATA"); }, 75},
-      {"list missing dir", [](pc::Dos& d) { d.List("NODIR\\*.*"); }, 76},
-      {"host path in missing dir", [](pc::Dos& d) { d.HostPath("NODIR\\X"); }, 76},
-      {"unmapped drive", [](pc::Dos& d) { d.ReadFile("Q:X.CFG"); }, 71},
-      {"unmapped drive cd", [](pc::Dos& d) { d.ChangeDirectory("Q:\\"); }, 71},
-      {"unmapped drive free", [](pc::Dos& d) { d.FreeSpace('Q'); }, 71},
-      {"unmapped current drive", [](pc::Dos& d) { d.SetCurrentDrive('Q'); }, 71},
-      {"unmapped drive config", [](pc::Dos& d) { d.Drive('Q'); }, 71},
-      {"bad handle", [](pc::Dos& d) { d.Read(99, 1); }, 52},
+      {"open missing file", [](pc::dos::Dos& d) { d.Open("NONE.CFG", OpenMode::kInput); }, 53},
+      {"read missing file", [](pc::dos::Dos& d) { d.ReadFile("NONE.CFG"); }, 53},
+      {"open in missing dir", [](pc::dos::Dos& d) { d.Open("NODIR\\X.CFG", OpenMode::kInput); },
+       76},
+      {"create in missing dir", [](pc::dos::Dos& d) { d.WriteFile("NODIR\\X.CFG", "x"); }, 76},
+      {"file as a dir", [](pc::dos::Dos& d) { d.Open("DEMO.CFG\\X", OpenMode::kInput); }, 76},
+      {"open a directory", [](pc::dos::Dos& d) { d.Open("DATA", OpenMode::kInput); }, 75},
+      {"replace a directory", [](pc::dos::Dos& d) { d.WriteFile("DATA", "x"); }, 75},
+      {"open the root", [](pc::dos::Dos& d) { d.Open("C:\\", OpenMode::kBinary); }, 75},
+      {"make existing dir", [](pc::dos::Dos& d) { d.MakeDirectory("DATA"); }, 75},
+      {"make dir over a file", [](pc::dos::Dos& d) { d.MakeDirectory("demo.cfg"); }, 75},
+      {"make the root", [](pc::dos::Dos& d) { d.MakeDirectory("C:\\"); }, 75},
+      {"make dir, parent missing", [](pc::dos::Dos& d) { d.MakeDirectory("NODIR\\SUB"); }, 76},
+      {"cd missing", [](pc::dos::Dos& d) { d.ChangeDirectory("NODIR"); }, 76},
+      {"cd to a file", [](pc::dos::Dos& d) { d.ChangeDirectory("DEMO.CFG"); }, 76},
+      {"delete missing", [](pc::dos::Dos& d) { d.Delete("NONE.CFG"); }, 53},
+      {"delete no match", [](pc::dos::Dos& d) { d.Delete("*.XYZ"); }, 53},
+      {"delete in missing dir", [](pc::dos::Dos& d) { d.Delete("NODIR\\X"); }, 76},
+      {"delete a directory", [](pc::dos::Dos& d) { d.Delete("DATA"); }, 75},
+      {"list missing dir", [](pc::dos::Dos& d) { d.List("NODIR\\*.*"); }, 76},
+      {"host path in missing dir", [](pc::dos::Dos& d) { d.HostPath("NODIR\\X"); }, 76},
+      {"unmapped drive", [](pc::dos::Dos& d) { d.ReadFile("Q:X.CFG"); }, 71},
+      {"unmapped drive cd", [](pc::dos::Dos& d) { d.ChangeDirectory("Q:\\"); }, 71},
+      {"unmapped drive free", [](pc::dos::Dos& d) { d.FreeSpace('Q'); }, 71},
+      {"unmapped current drive", [](pc::dos::Dos& d) { d.SetCurrentDrive('Q'); }, 71},
+      {"unmapped drive config", [](pc::dos::Dos& d) { d.Drive('Q'); }, 71},
+      {"bad handle", [](pc::dos::Dos& d) { d.Read(99, 1); }, 52},
       {"close twice",
-       [](pc::Dos& d) {
+       [](pc::dos::Dos& d) {
          int h = d.Open("DEMO.CFG", OpenMode::kInput);
          d.Close(h);
          d.Close(h);
        },
        52},
       {"write to input file",
-       [](pc::Dos& d) { d.Write(d.Open("DEMO.CFG", OpenMode::kInput), "x"); }, 54},
+       [](pc::dos::Dos& d) { d.Write(d.Open("DEMO.CFG", OpenMode::kInput), "x"); }, 54},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf([&] { c.call(dos_); }), c.error) << c.what;
@@ -82,7 +83,7 @@ TEST_F(DosFilesTest, ErrorNumbersOfMissingAndMisusedNames) {
 TEST_F(DosFilesTest, NotReadyDriveIsError71Everywhere) {
   TempDir a;
   a.Write("X.TXT", "x");
-  pc::DriveConfig diskette = HardDisk(a.path());
+  pc::dos::DriveConfig diskette = HardDisk(a.path());
   diskette.diskette = true;
   diskette.ready = false;
   dos_.MapDrive('A', diskette);
@@ -112,7 +113,7 @@ TEST_F(DosFilesTest, WriteProtectedDriveIsError70) {
   TempDir a;
   a.Write("DATA.DAT", "0123456789");
   a.MakeDir("SUB");
-  pc::DriveConfig diskette = HardDisk(a.path());
+  pc::dos::DriveConfig diskette = HardDisk(a.path());
   diskette.diskette = true;
   diskette.write_protected = true;
   dos_.MapDrive('A', diskette);
@@ -159,7 +160,7 @@ TEST_F(DosFilesTest, ReadOnlyHostFileOpensForBinaryReadingOnly) {
 TEST_F(DosFilesTest, SmallCapacityGivesDiskFull61) {
   TempDir a;
   a.Write("OLD.DAT", std::string(1000, 'o'));
-  pc::DriveConfig diskette = HardDisk(a.path());
+  pc::dos::DriveConfig diskette = HardDisk(a.path());
   diskette.diskette = true;
   diskette.capacity = 1100;
   dos_.MapDrive('A', diskette);
@@ -210,7 +211,7 @@ TEST_F(DosFilesTest, FreeSpaceIsTheHostsOrTheDiskettesCapacity) {
 
   TempDir a;
   a.Write("ZELVORA.EXE", std::string(4096, 'z'));
-  pc::DriveConfig diskette = HardDisk(a.path());
+  pc::dos::DriveConfig diskette = HardDisk(a.path());
   diskette.diskette = true;
   diskette.capacity = 1457664;
   dos_.MapDrive('A', diskette);

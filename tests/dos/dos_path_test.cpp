@@ -22,7 +22,7 @@ class DosPathTest : public ::testing::Test {
   }
   TempDir c_;
   TempDir a_;
-  pc::Dos dos_;
+  pc::dos::Dos dos_;
 };
 
 TEST_F(DosPathTest, FullPathCleansNames) {
@@ -73,12 +73,12 @@ TEST_F(DosPathTest, NamesDosRefusesAreError64) {
   };
   for (const std::string& name : bad) {
     EXPECT_EQ(ErrorOf([&] { dos_.FullPath(name); }), pc::kBadFileName) << name;
-    EXPECT_EQ(ErrorOf([&] { dos_.Open(name, pc::OpenMode::kOutput); }), pc::kBadFileName)
+    EXPECT_EQ(ErrorOf([&] { dos_.Open(name, pc::dos::OpenMode::kOutput); }), pc::kBadFileName)
         << name;
   }
   // Wildcards are names only where a pattern is taken.
   for (const char* name : {"*.CFG", "DEMO?.CFG", "*"}) {
-    EXPECT_EQ(ErrorOf([&] { dos_.Open(name, pc::OpenMode::kOutput); }), pc::kBadFileName)
+    EXPECT_EQ(ErrorOf([&] { dos_.Open(name, pc::dos::OpenMode::kOutput); }), pc::kBadFileName)
         << name;
     EXPECT_EQ(ErrorOf([&] { dos_.MakeDirectory(name); }), pc::kBadFileName) << name;
     EXPECT_EQ(ErrorOf([&] { dos_.ChangeDirectory(name); }), pc::kBadFileName) << name;
@@ -126,7 +126,7 @@ TEST_F(DosPathTest, NamesDifferingOnlyInCaseMeanTheFirstInByteOrder) {
   EXPECT_EQ(dos_.ReadFile("README.TXT"), "mixed");  // "ReadMe.txt" < "readme.txt"
   c_.Write("ZELVORA/README.TXT", "upper");
   EXPECT_EQ(dos_.ReadFile("readme.txt"), "upper");
-  std::vector<pc::DirEntry> list = dos_.List("README.*");
+  std::vector<pc::dos::DirEntry> list = dos_.List("README.*");
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].name, "README.TXT");
   EXPECT_EQ(list[0].size, 5u);
@@ -142,9 +142,9 @@ TEST_F(DosPathTest, HostNamesThatAreNot83AreNotSeen) {
     c_.Write(std::string("ZELVORA/") + name, "x");
   }
   c_.Write("ZELVORA/OK.TXT", "x");
-  std::vector<pc::DirEntry> list = dos_.List("*.*");
+  std::vector<pc::dos::DirEntry> list = dos_.List("*.*");
   std::vector<std::string> names;
-  for (const pc::DirEntry& e : list) names.push_back(e.name);
+  for (const pc::dos::DirEntry& e : list) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"DATA", "OK.TXT"}));
   // "TOOLONG.TEXT" is cut to "TOOLONG.TEX", which is not there.
   EXPECT_EQ(ErrorOf([&] { dos_.ReadFile("toolong.text"); }), pc::kFileNotFound);
@@ -193,7 +193,7 @@ TEST_F(DosPathTest, HostilePathsStayInsideTheDrive) {
   // The file link is not a file DOS sees; writing the name makes a new file inside the drive.
   EXPECT_EQ(ErrorOf([&] { dos_.ReadFile("LINKF"); }), pc::kFileNotFound);
   EXPECT_EQ(ErrorOf([&] { dos_.Delete("LINKF"); }), pc::kFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { dos_.Open("LINKF", pc::OpenMode::kBinary); }), 0);
+  EXPECT_EQ(ErrorOf([&] { dos_.Open("LINKF", pc::dos::OpenMode::kBinary); }), 0);
   dos_.CloseAll();
   dos_.WriteFile("LINKF", "PWNED");
   EXPECT_EQ(c_.Read("ZELVORA/LINKF"), "PWNED");
@@ -201,11 +201,11 @@ TEST_F(DosPathTest, HostilePathsStayInsideTheDrive) {
   EXPECT_EQ(ErrorOf([&] { dos_.WriteFile("\\OUT", "PWNED"); }), pc::kPathFileAccessError);
   EXPECT_EQ(ErrorOf([&] { dos_.MakeDirectory("\\OUT"); }), pc::kPathFileAccessError);
   // Links are not listed.
-  for (const pc::DirEntry& e : dos_.List("C:\\ZELVORA\\*.*")) {
+  for (const pc::dos::DirEntry& e : dos_.List("C:\\ZELVORA\\*.*")) {
     EXPECT_NE(e.name, "LINK");
     EXPECT_NE(e.name, "INLINK");
   }
-  for (const pc::DirEntry& e : dos_.List("C:\\")) EXPECT_NE(e.name, "OUT");
+  for (const pc::dos::DirEntry& e : dos_.List("C:\\")) EXPECT_NE(e.name, "OUT");
   EXPECT_EQ(outside.Read("passwd"), "SECRET");
   EXPECT_EQ(outside.Read("etc/passwd"), "SECRET");
   // The current directory never leaves the root either.

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/runtime_error.h"
 #include "tests/support/error_of.h"
 #include "tests/support/host_dir.h"
@@ -21,8 +21,8 @@ using TempDir = testsupport::HostDir;
 
 using testsupport::ErrorOf;
 
-inline pc::DriveConfig HardDisk(const std::string& dir) {
-  pc::DriveConfig config;
+inline pc::dos::DriveConfig HardDisk(const std::string& dir) {
+  pc::dos::DriveConfig config;
   config.host_dir = dir;
   return config;
 }

@@ -53,7 +53,7 @@ TEST(MatchesWildcardTest, MatchesNameAndExtensionSeparately) {
       {"*.*", "", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pc::MatchesWildcard(c.pattern, c.name), c.match)
+    EXPECT_EQ(pc::dos::MatchesWildcard(c.pattern, c.name), c.match)
         << '"' << c.pattern << "\" against \"" << c.name << '"';
   }
 }
@@ -72,11 +72,11 @@ class DosListTest : public ::testing::Test {
   }
   std::vector<std::string> Names(const std::string& pattern) {
     std::vector<std::string> out;
-    for (const pc::DirEntry& e : dos_.List(pattern)) out.push_back(e.name);
+    for (const pc::dos::DirEntry& e : dos_.List(pattern)) out.push_back(e.name);
     return out;
   }
   TempDir c_;
-  pc::Dos dos_;
+  pc::dos::Dos dos_;
 };
 
 TEST_F(DosListTest, ListsWhatThePatternMatches) {
@@ -111,9 +111,9 @@ TEST_F(DosListTest, ListsWhatThePatternMatches) {
 }
 
 TEST_F(DosListTest, EntriesCarrySizeKindAndTime) {
-  std::vector<pc::DirEntry> list = dos_.List("*.*");
+  std::vector<pc::dos::DirEntry> list = dos_.List("*.*");
   ASSERT_EQ(list.size(), 7u);
-  for (const pc::DirEntry& e : list) {
+  for (const pc::dos::DirEntry& e : list) {
     EXPECT_EQ(e.directory, e.name == "DATA") << e.name;
     EXPECT_GT(e.modified, 0) << e.name;
   }

@@ -1,5 +1,5 @@
 // Sequential text files on DOS drives.
-#include "pc/text_file.h"
+#include "pc/runtime/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,18 @@ using dostest::TempDir;
 
 TEST(TextFileTest, WritesWhatTheWriterHoldsAndReadsItBack) {
   TempDir c;
-  pc::Dos dos;
+  pc::dos::Dos dos;
   dos.MapDrive('C', HardDisk(c.path()));
-  pc::SequentialWriter writer;
+  pc::runtime::SequentialWriter writer;
   writer.WriteText("DEMO");
   writer.WriteInteger(12);
   writer.WriteSingle(0.5f);
   writer.EndLine();
-  pc::WriteSequentialFile(dos, "demo.cfg", writer);
+  pc::runtime::WriteSequentialFile(dos, "demo.cfg", writer);
   EXPECT_EQ(c.Read("DEMO.CFG"), writer.bytes());
   EXPECT_EQ(dos.OpenFileCount(), 0);
 
-  pc::SequentialReader reader = pc::ReadSequentialFile(dos, "C:\\DEMO.CFG");
+  pc::runtime::SequentialReader reader = pc::runtime::ReadSequentialFile(dos, "C:\\DEMO.CFG");
   EXPECT_EQ(dos.OpenFileCount(), 0);
   EXPECT_EQ(reader.ReadText(), "DEMO");
   EXPECT_EQ(reader.ReadInteger(), 12);
@@ -32,25 +32,27 @@ TEST(TextFileTest, WritesWhatTheWriterHoldsAndReadsItBack) {
   EXPECT_TRUE(reader.AtEnd());
 
   // Replacing writes the new contents only.
-  pc::SequentialWriter shorter;
+  pc::runtime::SequentialWriter shorter;
   shorter.WriteInteger(1);
-  pc::WriteSequentialFile(dos, "DEMO.CFG", shorter);
+  pc::runtime::WriteSequentialFile(dos, "DEMO.CFG", shorter);
   EXPECT_EQ(c.Read("DEMO.CFG"), shorter.bytes());
 }
 
 TEST(TextFileTest, ErrorsAreTheDosOnes) {
   TempDir c;
-  pc::Dos dos;
+  pc::dos::Dos dos;
   dos.MapDrive('C', HardDisk(c.path()));
-  EXPECT_EQ(ErrorOf([&] { pc::ReadSequentialFile(dos, "NONE.CFG"); }), pc::kFileNotFound);
-  EXPECT_EQ(ErrorOf([&] { pc::ReadSequentialFile(dos, "NODIR\\A.CFG"); }), pc::kPathNotFound);
-  pc::SequentialWriter writer;
+  EXPECT_EQ(ErrorOf([&] { pc::runtime::ReadSequentialFile(dos, "NONE.CFG"); }), pc::kFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { pc::runtime::ReadSequentialFile(dos, "NODIR\\A.CFG"); }),
+            pc::kPathNotFound);
+  pc::runtime::SequentialWriter writer;
   writer.WriteText("x");
-  EXPECT_EQ(ErrorOf([&] { pc::WriteSequentialFile(dos, "A|B", writer); }), pc::kBadFileName);
-  pc::DriveConfig protect = HardDisk(c.path());
+  EXPECT_EQ(ErrorOf([&] { pc::runtime::WriteSequentialFile(dos, "A|B", writer); }),
+            pc::kBadFileName);
+  pc::dos::DriveConfig protect = HardDisk(c.path());
   protect.write_protected = true;
   dos.MapDrive('A', protect);
-  EXPECT_EQ(ErrorOf([&] { pc::WriteSequentialFile(dos, "A:X.CFG", writer); }),
+  EXPECT_EQ(ErrorOf([&] { pc::runtime::WriteSequentialFile(dos, "A:X.CFG", writer); }),
             pc::kPermissionDenied);
   EXPECT_EQ(dos.OpenFileCount(), 0);
 }

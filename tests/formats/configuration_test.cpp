@@ -109,7 +109,7 @@ TEST(Configuration, HoldsAllSixteenChannelBlocksAnd529ItemsOn193Lines) {
   config.global.ChannelCount = 1;
   const std::string bytes = Written(config);
   EXPECT_EQ(CountOf(bytes, "\r\n"), 193);
-  pc::SequentialReader in(bytes);
+  pc::runtime::SequentialReader in(bytes);
   for (int item = 0; item < 529; ++item) in.ReadText();
   EXPECT_TRUE(in.AtEnd());
 }

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/dos.h"
-#include "pc/number_text.h"
-#include "pc/text_file.h"
+#include "pc/dos/dos.h"
+#include "pc/runtime/number_text.h"
+#include "pc/runtime/text_file.h"
 #include "shared/card_description.h"
 #include "shared/configuration.h"
 #include "shared/data_path.h"
@@ -32,31 +32,32 @@ TEST(Distribution, DataFilesAreExactlyWhatTheWritersProduce) {
 class DistributionOnDrive : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::DriveConfig diskette;
+    pc::dos::DriveConfig diskette;
     diskette.host_dir = kDistDir.string();
     diskette.diskette = true;
     diskette.write_protected = true;
     dos_.MapDrive('A', diskette);
     dos_.SetCurrentDrive('A');
     dos_.ChangeDirectory("\\ZELVORA");
-    pc::SequentialReader in = pc::ReadSequentialFile(dos_, shared::kStartupFileName);
+    pc::runtime::SequentialReader in =
+        pc::runtime::ReadSequentialFile(dos_, shared::kStartupFileName);
     startup_ = shared::ReadStartup(in);
   }
   shared::ConfigurationFile Configuration(const std::string& name) {
     const std::string path = shared::DataPath(startup_) + name + ".cfg";
-    pc::SequentialReader in = pc::ReadSequentialFile(dos_, path);
+    pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(dos_, path);
     shared::ConfigurationFile config = shared::ReadConfiguration(in);
     EXPECT_TRUE(in.AtEnd());
     return config;
   }
   shared::CardDescriptionFile Card(const std::string& path) {
-    pc::SequentialReader in = pc::ReadSequentialFile(dos_, path);
+    pc::runtime::SequentialReader in = pc::runtime::ReadSequentialFile(dos_, path);
     shared::CardDescriptionFile card = shared::ReadCardDescription(in);
     EXPECT_TRUE(in.AtEnd());
     return card;
   }
 
-  pc::Dos dos_;
+  pc::dos::Dos dos_;
   shared::StartupFile startup_;
 };
 
@@ -64,7 +65,8 @@ TEST_F(DistributionOnDrive, StartupFilesNameTheDefaultConfigurationAndTheInstall
   EXPECT_EQ(startup_.ConfigName, "default");
   EXPECT_EQ(startup_.CardFileName, "current");
   EXPECT_EQ(shared::DataPath(startup_), "\\zelvora\\data\\");
-  pc::SequentialReader in = pc::ReadSequentialFile(dos_, shared::kDemoStartupFileName);
+  pc::runtime::SequentialReader in =
+      pc::runtime::ReadSequentialFile(dos_, shared::kDemoStartupFileName);
   const shared::StartupFile demo = shared::ReadStartup(in);
   EXPECT_EQ(demo.ConfigName, "demo");
   EXPECT_EQ(demo.CardFileName, "default");
@@ -87,7 +89,7 @@ TEST_F(DistributionOnDrive, DefaultCardIsTheBuiltInTwelveBitReader) {
       double value;
     } fields[] = {{1, 12}, {2, 16}, {4, 10}, {6, 0}, {11, 0}, {12, 0}};
     for (const Field& f : fields) {
-      EXPECT_EQ(pc::NumberValue(card.CardDescription[f.number]), f.value) << f.number;
+      EXPECT_EQ(pc::runtime::NumberValue(card.CardDescription[f.number]), f.value) << f.number;
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 #include "tests/support/error_of.h"
 
@@ -15,8 +15,8 @@ using testsupport::ErrorOf;
 
 // A run as the resident logger writes it: number texts with their leading blank.
 shared::DataFileHeaderFields ResidentHeader(int scans, int channels) {
-  return {"14:05:09",        pc::NumberText(scans), "default", "03-07-1998",
-          pc::NumberText(channels), pc::NumberText(5), "sec"};
+  return {"14:05:09",        pc::runtime::NumberText(scans), "default", "03-07-1998",
+          pc::runtime::NumberText(channels), pc::runtime::NumberText(5), "sec"};
 }
 
 std::string RunFile(const std::vector<std::vector<float>>& scans,

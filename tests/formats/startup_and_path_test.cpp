@@ -9,11 +9,11 @@ namespace {
 
 TEST(StartupFile, IsOneLineOfFourQuotedTexts) {
   const shared::StartupFile startup{"default", "\\data\\", "current", "zelvora"};
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteStartup(out, startup);
   EXPECT_EQ(out.bytes(), "\"default\",\"\\data\\\",\"current\",\"zelvora\"\r\n");
 
-  pc::SequentialReader in(out.bytes());
+  pc::runtime::SequentialReader in(out.bytes());
   const shared::StartupFile back = shared::ReadStartup(in);
   EXPECT_EQ(back.ConfigName, "default");
   EXPECT_EQ(back.DataSubdir, "\\data\\");

@@ -10,7 +10,7 @@
 #include "pc/cp437.h"
 #include "pc/devices/card_setup.h"
 #include "pc/machine.h"
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 #include "shared/card_access.h"
 #include "shared/card_description.h"
 #include "shared/logger_state.h"
@@ -52,7 +52,7 @@ TEST(VendorCardFiles, OneForEveryLineOfTheListWithTheTitleTheLibraryMakes) {
 
 TEST(VendorCardFiles, ReadBackWholeWithProgramsThatFitTheTable) {
   for (const VendorFile& file : VendorFiles()) {
-    pc::SequentialReader in(ReadHostFile(PathOf(file)));
+    pc::runtime::SequentialReader in(ReadHostFile(PathOf(file)));
     const shared::CardDescriptionFile card = shared::ReadCardDescription(in);
     EXPECT_TRUE(in.AtEnd()) << file.base_name;
     EXPECT_LE(card.ProgramLineCount, 11) << file.base_name;
@@ -87,7 +87,7 @@ TEST(VendorCardFiles, EveryCardReadsTheSimulatedCardItIsMadeFor) {
       pc::devices::AttachCards(machine, setup);
 
       shared::LoggerState state(variant);
-      pc::SequentialReader in(ReadHostFile(PathOf(file)));
+      pc::runtime::SequentialReader in(ReadHostFile(PathOf(file)));
       state.card = shared::ReadCardDescription(in);
       state.config.global.ChannelCount = 4;
       for (int n = 1; n <= 16; ++n) state.config.channel[n].ChannelGain = 1;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "installer_session.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace installer_test {
 namespace {
@@ -32,7 +32,7 @@ class WatchedInstaller : public installer::Installer {
   };
 
   void RunDosCommand(const std::string& command_line) override {
-    pc::Dos& dos = machine().dos();
+    pc::dos::Dos& dos = machine().dos();
     const pc::Video& video = machine().video();
     const std::string& target = drives.TargetDrive;
     const bool target_mapped = target.size() == 1 && dos.HasDrive(target[0]);
@@ -359,7 +359,7 @@ TEST_F(InstallMenu, BackupCopyToAnotherDiskette) {
                                  "ZELFONT.COM", "ZELTITLE.TXT", "ZELTSR.EXE"};
   for (const auto& entry : fs::directory_iterator(Dist())) {
     const std::string name = UpperCase(entry.path().filename().string());
-    if (pc::MatchesWildcard("*.AD", name)) expected.insert(name);
+    if (pc::dos::MatchesWildcard("*.AD", name)) expected.insert(name);
   }
   EXPECT_TRUE(expected.count("CURRENT.AD") == 1 && expected.count("DEFAULT.AD") == 1);
   EXPECT_EQ(Entries(product), expected);

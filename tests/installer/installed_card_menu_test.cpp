@@ -115,11 +115,11 @@ TEST_F(InstalledCardMenu, TheNewPolarityIsStoredOnlyByAProgramStart) {
   driver().Press("F9");   // the data logger
   const shared::ConfigurationFile written = ReadConfig("default");
   EXPECT_EQ(written.global.Polarity, 2);
-  pc::SequentialReader in(shipped);
+  pc::runtime::SequentialReader in(shipped);
   shared::ConfigurationFile expected = shared::ReadConfiguration(in);
   expected.global.Polarity = 2;
   expected.global.DisplayType = 12;
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteConfiguration(out, expected);
   EXPECT_EQ(ReadHostFile(DataDir() / "default.cfg"), out.bytes());
 }

@@ -241,7 +241,7 @@ TEST_F(Composer, ACardProgrammedThroughTheScreensIsInstalledAndReadsItsChannel) 
 
   // The data logger's interpreter, with the installed file, on a card for card programs.
   shared::LoggerState state;
-  pc::SequentialReader in(FileOf("current.ad"));
+  pc::runtime::SequentialReader in(FileOf("current.ad"));
   shared::ReadCardDescription(in, state.card);
   EXPECT_EQ(state.card.CardKind, 0);
   pc::Machine pc_with_card{pc::MachineProfile{}, pc::Clock::Mode::kVirtual};

@@ -33,7 +33,7 @@ TEST_F(KernelTest, ErrorStopShowsMessageOnItsOwnLineAndRemoves) {
        "Run-time error 61: Disk full"},
       {"a sleep with a file open",
        [](pc::Machine& m, pc::Registers&) {
-         m.dos().Open("C:\\SCAN.DAT", pc::OpenMode::kBinary);
+         m.dos().Open("C:\\SCAN.DAT", pc::dos::OpenMode::kBinary);
          return After::kSleep;
        },
        5, 6, "Run-time error 75: Path/File access error"},
@@ -72,7 +72,7 @@ TEST_F(KernelTest, ErrorStopWhileLaterProgramRunsWaitsForThePrompt) {
   Start(*resident);
   kernel().ForegroundStarted();
   const int interrupted_files = 1;
-  machine().dos().Open("C:\\MINE.TXT", pc::OpenMode::kOutput);
+  machine().dos().Open("C:\\MINE.TXT", pc::dos::OpenMode::kOutput);
 
   WaitTicks(50);
   EXPECT_EQ(machine().video().RowText(1), Padded("Run-time error 53: File not found"));

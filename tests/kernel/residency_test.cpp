@@ -76,10 +76,10 @@ struct RefusedCase {
 TEST_F(KernelTest, RefusedFirstSleepLeavesNothingResident) {
   const std::string other_dir = (DriveDir('C') / "d").string();
   // Makes D: current, a drive set up by `adjust`.
-  auto on_drive_d = [&](std::function<void(pc::DriveConfig&)> adjust) {
+  auto on_drive_d = [&](std::function<void(pc::dos::DriveConfig&)> adjust) {
     return [&, adjust](pc::Machine& m) {
       std::filesystem::create_directory(other_dir);
-      pc::DriveConfig d;
+      pc::dos::DriveConfig d;
       d.host_dir = other_dir;
       adjust(d);
       m.dos().MapDrive('D', d);
@@ -87,11 +87,14 @@ TEST_F(KernelTest, RefusedFirstSleepLeavesNothingResident) {
     };
   };
   const RefusedCase cases[] = {
-      {"a file open", [](pc::Machine& m) { m.dos().Open("C:\\LOG.TXT", pc::OpenMode::kOutput); },
+      {"a file open",
+       [](pc::Machine& m) { m.dos().Open("C:\\LOG.TXT", pc::dos::OpenMode::kOutput); },
        pc::kPathFileAccessError},
-      {"a write-protected drive", on_drive_d([](pc::DriveConfig& d) { d.write_protected = true; }),
+      {"a write-protected drive",
+       on_drive_d([](pc::dos::DriveConfig& d) { d.write_protected = true; }),
        pc::kPermissionDenied},
-      {"a full disk", on_drive_d([](pc::DriveConfig& d) { d.capacity = 1000; }), pc::kDiskFull},
+      {"a full disk", on_drive_d([](pc::dos::DriveConfig& d) { d.capacity = 1000; }),
+       pc::kDiskFull},
   };
   for (const RefusedCase& c : cases) {
     Boot(pc::MachineProfile{});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 #include "tests/support/host_dir.h"
 
 namespace {
@@ -39,7 +39,7 @@ class Sleeper : public pc::ResidentProgram {
 class KeyboardPolls : public ::testing::Test {
  protected:
   KeyboardPolls() : machine_(MachineProfile{}, pc::Clock::Mode::kVirtual) {
-    pc::DriveConfig drive;
+    pc::dos::DriveConfig drive;
     drive.host_dir = a_.path();
     machine_.dos().MapDrive('A', drive);
   }
@@ -67,7 +67,7 @@ TEST_F(KeyboardPolls, ARunCostsTheReadsMadeAndEndsAtTheFirstKey) {
   };
   for (const Case& c : cases) {
     Machine machine(MachineProfile{}, pc::Clock::Mode::kVirtual);
-    pc::ScriptedDriver driver(machine);
+    pc::scripted::ScriptedDriver driver(machine);
     std::string key = "none";
     int64_t ended = -1;
     driver.Start([&](Machine& m) {

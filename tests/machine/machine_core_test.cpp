@@ -5,7 +5,7 @@
 
 #include "pc/cp437.h"
 #include "pc/machine.h"
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 #include "tests/support/host_dir.h"
 
 namespace {
@@ -128,7 +128,7 @@ TEST(Bios, DriveCountsFollowTheDrivesAsTheyAreMapped) {
   };
   for (const Step& step : steps) {
     if (step.letter != 0) {
-      pc::DriveConfig drive;
+      pc::dos::DriveConfig drive;
       drive.host_dir = dir.path();
       drive.diskette = step.diskette;
       m.dos().MapDrive(step.letter, drive);
@@ -164,7 +164,7 @@ TEST(Ports, HerculesFlipsTheRetraceBitAndMonochromeDoesNot) {
 
 TEST(ScriptedDriver, DumpsTheScreenOfAProgramThatWaitsForKeys) {
   Machine m(MachineProfile{}, pc::Clock::Mode::kVirtual);
-  pc::ScriptedDriver driver(m);
+  pc::scripted::ScriptedDriver driver(m);
   driver.Start([](Machine& machine) {
     machine.video().PrintAt(1, 1, pc::Cp437("press a key ▄"));
     const std::string key = machine.keyboard().Wait();
@@ -213,10 +213,10 @@ class TickCounter : public pc::Program, public pc::ResidentProgram {
 TEST(ScriptedDriver, WaitingForWakeUpsStopsAtEachOneEvenBeforeAnythingIsArmed) {
   testsupport::HostDir a;
   Machine m(MachineProfile{}, pc::Clock::Mode::kVirtual);
-  pc::DriveConfig drive;
+  pc::dos::DriveConfig drive;
   drive.host_dir = a.path();
   m.dos().MapDrive('A', drive);
-  pc::ScriptedDriver driver(m);
+  pc::scripted::ScriptedDriver driver(m);
   driver.Start([](Machine& machine) {
     auto program = std::make_shared<TickCounter>();
     program->Run(machine, "");
@@ -238,7 +238,7 @@ TEST(Machine, FilesWrittenCarryTheMachinesDateAndTime) {
   pc::Machine machine(pc::MachineProfile{}, pc::Clock::Mode::kVirtual);
   machine.clock().SetStart(pc::DateTime{1998, 7, 3, 14, 5, 9});
   testsupport::HostDir c;
-  pc::DriveConfig disk;
+  pc::dos::DriveConfig disk;
   disk.host_dir = c.path();
   machine.dos().MapDrive('C', disk);
   machine.clock().AdvanceTo(90 * 1'000'000);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "pc/machine.h"
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 #include "tests/support/host_dir.h"
 
 namespace {
@@ -42,10 +42,10 @@ TEST(WaitForWakeUps, WaitsAsLongAsTheyTakeAndFailsAtOnceWhenNoneCanCome) {
   for (const Case& c : cases) {
     testsupport::HostDir a;
     pc::Machine machine(pc::MachineProfile{}, pc::Clock::Mode::kVirtual);
-    pc::DriveConfig drive;
+    pc::dos::DriveConfig drive;
     drive.host_dir = a.path();
     machine.dos().MapDrive('A', drive);
-    pc::ScriptedDriver driver(machine);
+    pc::scripted::ScriptedDriver driver(machine);
     driver.Start([&c](pc::Machine& m) {
       if (c.ticks > 0) {
         m.kernel().ArmTimer(c.ticks);

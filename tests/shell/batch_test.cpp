@@ -22,7 +22,7 @@ class BatchTest : public ShellTest {
   }
 
   // Types a command line that starts a batch file and gives its lines the time they take.
-  static void RunBatchLine(pc::ScriptedDriver& d, std::string_view line) {
+  static void RunBatchLine(pc::scripted::ScriptedDriver& d, std::string_view line) {
     d.TypeLine(line);
     d.Advance(1);
   }
@@ -44,7 +44,7 @@ TEST_F(BatchTest, InstallersAutoexecRunsWithEchoOff) {
       {"@echo off", "cd\\zelvora", "type zeltitle.txt", "zelvoran.exe", "prompt $p$q", "cd\\"});
   ASSERT_EQ(autoexec.size(), 480u);
   a.Write("AUTOEXEC.BAT", autoexec);
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   RunBatchLine(d, "autoexec");
   d.TypeLine("cd");
   EXPECT_EQ(d.Screen(), ScreenOf({
@@ -61,7 +61,7 @@ TEST_F(BatchTest, InstallersAutoexecRunsWithEchoOff) {
 
 TEST_F(BatchTest, EchoOnShowsEachLineBehindThePrompt) {
   a.Write("SHOW.BAT", "echo first %1\r\n@echo hidden %2\r\ncd zelvora\n\r\necho %0 100%%\r");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   RunBatchLine(d, "show one two");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>show one two",
@@ -81,7 +81,7 @@ TEST_F(BatchTest, EchoOnShowsEachLineBehindThePrompt) {
 
 TEST_F(BatchTest, EchoOffLastsOnlyForTheBatchFile) {
   a.Write("QUIET.BAT", "echo off\r\necho quiet\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   RunBatchLine(d, "quiet.bat");
   d.TypeLine("echo");
   EXPECT_EQ(d.Screen(), ScreenOf({
@@ -100,7 +100,7 @@ TEST_F(BatchTest, EchoOffLastsOnlyForTheBatchFile) {
 TEST_F(BatchTest, BatchStartedFromABatchTakesItsPlace) {
   a.Write("FIRST.BAT", "@echo off\r\necho in first\r\nsecond\r\necho not reached\r\n");
   a.Write("SECOND.BAT", "echo in second\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   RunBatchLine(d, "first");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>first",
@@ -113,7 +113,7 @@ TEST_F(BatchTest, BatchStartedFromABatchTakesItsPlace) {
 
 TEST_F(BatchTest, ExitInABatchEndsThePrompt) {
   a.Write("BYE.BAT", "@echo off\r\necho bye\r\nexit\r\necho not reached\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   RunBatchLine(d, "bye");
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(d.Screen(), ScreenOf({"A:\\>bye", "bye"}));

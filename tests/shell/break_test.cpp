@@ -41,7 +41,7 @@ class BreakTest : public ShellTest {
 };
 
 TEST_F(BreakTest, BreakAtThePromptDropsTheLine) {
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.Type("dir");
   d.Press("Ctrl-C");
   d.Type("cd");
@@ -73,7 +73,7 @@ TEST_F(BreakTest, BatchFileAsksBeforeItsNextLine) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     machine.video().Clear();
-    pc::ScriptedDriver& d = Start();
+    pc::scripted::ScriptedDriver& d = Start();
     d.TypeLine("three");  // the first line waits for its turn
     d.Press("Ctrl-C");
     for (const char* key : test.answer) d.Press(key);
@@ -96,7 +96,7 @@ TEST_F(BreakTest, BreakTakenByALineStillAsks) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.line);
     a.Write("ASK.BAT", std::string("@") + test.line + "\r\n@echo not reached\r\n");
-    pc::ScriptedDriver& d = Start();
+    pc::scripted::ScriptedDriver& d = Start();
     d.TypeLine("ask");
     d.Advance(1);
     d.Press("Ctrl-C");
@@ -122,7 +122,7 @@ TEST_F(BreakTest, SelfStartingBatchFileLoopsInConstantStackUntilBroken) {
     return pc::ProgramExit{};
   });
   a.Write("LOOP.BAT", "@probe\r\n@loop %1\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("loop on");
   d.Advance(60);
   ASSERT_GT(frames.size(), 100u);
@@ -154,7 +154,7 @@ TEST_F(BreakTest, BreakInsideAProgramIsAnOrdinaryKey) {
     return pc::ProgramExit{};
   });
   a.Write("KEYS.BAT", "@keyer\r\n@echo the batch goes on\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("keys");
   d.Advance(1);
   d.Press("Ctrl-C");
@@ -172,7 +172,7 @@ TEST_F(BreakTest, BatchFileRunByAProgramIsItsOwn) {
   a.Write("OUTER.BAT", "@echo off\r\ncaller\r\necho the outer file goes on\r\n");
   a.Write("INNER.BAT", "@echo off\r\necho in inner\r\nlast\r\necho not reached\r\n");
   a.Write("LAST.BAT", "echo in last\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("outer");
   d.Advance(1);
   EXPECT_EQ(d.Screen(), ScreenOf({
@@ -194,7 +194,7 @@ TEST_F(BreakTest, ExitAsksWhileAProgramIsResident) {
     return pc::ProgramExit{};
   });
   a.Write("BYE.BAT", "@exit\r\n@echo the batch goes on\r\n");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("sleeper");
   ASSERT_EQ(machine.kernel().ResidentCount(), 1u);
   d.TypeLine("quitter");

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -80,7 +80,7 @@ TEST_F(CopyTest, BackupCopyTakesEveryCardFileAndTheDFiles) {
 
 TEST_F(CopyTest, WildcardCopyNamesEachFileAndCountsThem) {
   machine.dos().ChangeDirectory("\\ZELVORA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("copy ZE*.* C:\\");
   d.TypeLine("copy current.ad c:");
   d.TypeLine("copy NOTHING.* C:\\");
@@ -132,7 +132,7 @@ TEST_F(CopyTest, DestinationForms) {
 
 TEST_F(CopyTest, SeveralFilesOntoOneNameAreJoined) {
   machine.dos().ChangeDirectory("\\ZELVORA\\DATA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("copy *.* C:\\DATA");
   EXPECT_EQ(c.Read("DATA"), std::string("configurationno extension\x00\x01\x1a\x02", 29));
   EXPECT_EQ(d.Screen(), ScreenOf({
@@ -148,7 +148,7 @@ TEST_F(CopyTest, SeveralFilesOntoOneNameAreJoined) {
 
 TEST_F(CopyTest, CopyOntoItselfIsRefused) {
   machine.dos().ChangeDirectory("\\ZELVORA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("copy help.txt");
   d.TypeLine("copy help.txt a:\\zelvora\\HELP.TXT");
   d.TypeLine("copy h*.* .");
@@ -175,13 +175,13 @@ TEST_F(CopyTest, CopyOntoTheSameHostFileByAnotherNameIsRefused) {
   // D: is A:'s host directory reached through a link to it; H.TXT is a hard link of HELP.TXT.
   HostDir links;
   ASSERT_EQ(::symlink(a.path().c_str(), (links / "A").c_str()), 0);
-  pc::DriveConfig same;
+  pc::dos::DriveConfig same;
   same.host_dir = links / "A";
   machine.dos().MapDrive('D', same);
   ASSERT_EQ(::link((a / "ZELVORA/HELP.TXT").c_str(), (a / "ZELVORA/H.TXT").c_str()), 0);
   machine.dos().ChangeDirectory("\\ZELVORA");
   machine.dos().ChangeDirectory("D:\\ZELVORA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   std::vector<std::string> rows;
   for (const std::string line :
        {"copy help.txt d:", "copy a:\\zelvora\\help.txt d:.\\Help.Txt", "copy help.txt h.txt"}) {
@@ -196,18 +196,18 @@ TEST_F(CopyTest, CopyOntoTheSameHostFileByAnotherNameIsRefused) {
 
 TEST_F(CopyTest, FullOrProtectedDiskLeavesNoPartialFile) {
   a.Write("ZELVORA/BIG.DAT", std::string(500, 'b'));
-  pc::DriveConfig disk;
+  pc::dos::DriveConfig disk;
   disk.host_dir = c.path();
   disk.capacity = 100;
   machine.dos().MapDrive('C', disk);
   HostDir b;
-  pc::DriveConfig protected_disk;
+  pc::dos::DriveConfig protected_disk;
   protected_disk.host_dir = b.path();
   protected_disk.diskette = true;
   protected_disk.write_protected = true;
   machine.dos().MapDrive('B', protected_disk);
   machine.dos().ChangeDirectory("\\ZELVORA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("copy big.dat c:\\");
   d.TypeLine("copy b*.* c:\\");
   d.TypeLine("copy help.txt b:");

@@ -57,7 +57,7 @@ class ProgramTest : public ShellTest {
 TEST_F(ProgramTest, ProgramFileStartsTheProgramItNames) {
   WriteProgramFile(a, "ZELVORA/HELLO.EXE", "hello");
   WriteProgramFile(a, "ZELVORA/COPY2.EXE", "hello");  // a copy runs like the original
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("hello one  two");
   d.TypeLine("HELLO.EXE");
   d.TypeLine("copy2 x");
@@ -110,7 +110,7 @@ TEST_F(ProgramTest, WhatNamesNoProgramIsABadCommand) {
   WriteProgramFile(a, "ZELVORA/DEMO.EXE", "nobody-registered-this");
   a.Write("ZELVORA/README.TXT", "text");
   a.MakeDir("ZELVORA/TOOL.EXE");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   for (const char* line : {"zelvoran", "demo.exe", "readme.txt", "readme", "tool", "nothing",
                            "C:\\ZELVORA\\ZELVORAN.EXE", "ze*.exe"}) {
     d.TypeLine(line);
@@ -125,7 +125,7 @@ TEST_F(ProgramTest, RunTimeErrorEndsTheProgramWithItsMessage) {
     throw pc::RuntimeError(pc::kFileNotFound);
   });
   WriteProgramFile(a, "ZELVORA/FAILING.EXE", "failing");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("failing");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\ZELVORA>failing",
@@ -157,7 +157,7 @@ TEST_F(ProgramTest, ProgramStartedInPlaceRunsOnceTheFirstHasGone) {
   WriteProgramFile(a, "ZELVORA/INSTALL.EXE", "installer");
   WriteProgramFile(a, "ZELVORA/NEXT.EXE", "next");
   WriteProgramFile(a, "ZELVORA/OTHER.EXE", "to-missing");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("install");
   d.TypeLine("other");
   EXPECT_TRUE(gone_when_successor_ran);
@@ -178,11 +178,11 @@ TEST_F(ProgramTest, FilesCloseWhenTheOutermostProgramEnds) {
   int open_after_inner = -1;
   bool outer_handle_usable = false;
   Register("leaver", [](pc::Machine& m, std::string_view) {
-    m.dos().Open("DATA.TXT", pc::OpenMode::kInput);
+    m.dos().Open("DATA.TXT", pc::dos::OpenMode::kInput);
     return pc::ProgramExit{};
   });
   Register("outer", [&](pc::Machine& m, std::string_view) {
-    const int handle = m.dos().Open("DATA.TXT", pc::OpenMode::kInput);
+    const int handle = m.dos().Open("DATA.TXT", pc::dos::OpenMode::kInput);
     m.shell().Execute("leaver");
     open_after_inner = m.dos().OpenFileCount();
     outer_handle_usable = m.dos().Read(handle, 4) == "data";
@@ -230,7 +230,7 @@ TEST_F(ProgramTest, ResidentProgramSeesTheProgramsStartedAfterIt) {
   });
   WriteProgramFile(a, "ZELVORA/RESIDENT.EXE", "resident");
   WriteProgramFile(a, "ZELVORA/WAITER.EXE", "waiter");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("resident");
   EXPECT_EQ(d.Screen(), ScreenOf({"A:\\ZELVORA>"}));  // the prompt returns on the cleared screen
   d.TypeLine("waiter");

@@ -24,7 +24,7 @@ TEST_F(ShellTest, PromptCodesExpand) {
 }
 
 TEST_F(ShellTest, DirectoryAndDriveCommandsAnswerAsDosDoes) {
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   for (const char* line : {"md zelvora", "cd zelvora", "cd", "md \\zelvora", "cd nowhere", "q:",
                            "frobnicate", "c:", "cd a:"}) {
     d.TypeLine(line);
@@ -79,7 +79,7 @@ TEST_F(ShellTest, CommandWordMayRunIntoItsArgument) {
 
 TEST_F(ShellTest, LineEditorBackspaceEscAndLengthLimit) {
   a.MakeDir("ZELVORA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.Type("cd zelvorx");
   d.Press("Backspace");
   d.TypeLine("a");
@@ -103,7 +103,7 @@ TEST_F(ShellTest, LineEditorBackspaceEscAndLengthLimit) {
 }
 
 TEST_F(ShellTest, BackspaceReachesBackOverAWrappedLine) {
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.Type(std::string(77, 'y'));  // "A:\>" and 76 fill row 1; the 77th stands on row 2
   d.Press("Backspace");
   d.Press("Backspace");
@@ -115,7 +115,7 @@ TEST_F(ShellTest, BackspaceReachesBackOverAWrappedLine) {
 }
 
 TEST_F(ShellTest, EchoForms) {
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   for (const char* line : {"echo hello  world", "echo.", "echo", "echo off", "echo", "echo on"}) {
     d.TypeLine(line);
   }
@@ -139,7 +139,7 @@ TEST_F(ShellTest, EchoForms) {
 }
 
 TEST_F(ShellTest, ClsPutsThePromptOnTheFirstRow) {
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("echo something");
   d.TypeLine("cls");
   EXPECT_EQ(d.Screen(), ScreenOf({"A:\\>"}));
@@ -147,7 +147,7 @@ TEST_F(ShellTest, ClsPutsThePromptOnTheFirstRow) {
 
 TEST_F(ShellTest, TypeShowsTextUpToEndOfFileMark) {
   a.Write("NOTE.TXT", "line one\r\nline\ttwo\r\n\x1aNOT SHOWN");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("type note.txt");
   d.TypeLine("type missing.txt");
   EXPECT_EQ(d.Screen(), ScreenOf({
@@ -167,7 +167,7 @@ TEST_F(ShellTest, DelRemovesWhatMatchesAndAsksBeforeEverything) {
   a.Write("TWO.BAK", "2");
   a.Write("KEEP.TXT", "k");
   a.Write("LAST.TXT", "l");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("del *.bak");
   EXPECT_FALSE(a.Exists("ONE.BAK"));
   EXPECT_FALSE(a.Exists("TWO.BAK"));
@@ -198,7 +198,7 @@ TEST_F(ShellTest, DelRemovesWhatMatchesAndAsksBeforeEverything) {
 }
 
 TEST_F(ShellTest, DirListsEntriesWithSizesDatesAndFreeSpace) {
-  pc::DriveConfig diskette;
+  pc::dos::DriveConfig diskette;
   diskette.host_dir = a.path();
   diskette.diskette = true;
   diskette.capacity = 1457664;
@@ -213,7 +213,7 @@ TEST_F(ShellTest, DirListsEntriesWithSizesDatesAndFreeSpace) {
   a.Touch("ZELVORA/README", 2001, 1, 2, 12, 0);
   a.Touch("ZELVORA/DATA", 1998, 6, 18, 9, 7);
   machine.dos().ChangeDirectory("\\ZELVORA");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("dir");
   d.TypeLine("dir *.ad");
   EXPECT_EQ(d.Screen(), ScreenOf({
@@ -260,7 +260,7 @@ TEST_F(ShellTest, DirListsEntriesWithSizesDatesAndFreeSpace) {
 
 TEST_F(ShellTest, ExitEndsThePromptButOnlyTheCommandInExecute) {
   machine.shell().Execute("exit");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   EXPECT_FALSE(d.finished());
   d.TypeLine("exit");
   EXPECT_TRUE(d.finished());

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/scripted_driver.h"
-#include "pc/standins.h"
+#include "pc/scripted/scripted_driver.h"
+#include "pc/shell/standins.h"
 #include "tests/support/host_dir.h"
 
 namespace shell_test {
@@ -37,20 +37,20 @@ inline std::string ScreenOf(const std::vector<std::string>& rows) {
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() : machine(pc::MachineProfile{}, pc::Clock::Mode::kVirtual) {
-    pc::DriveConfig diskette;
+    pc::dos::DriveConfig diskette;
     diskette.host_dir = a.path();
     diskette.diskette = true;
     machine.dos().MapDrive('A', diskette);
-    pc::DriveConfig disk;
+    pc::dos::DriveConfig disk;
     disk.host_dir = c.path();
     machine.dos().MapDrive('C', disk);
     machine.dos().SetCurrentDrive('A');
-    pc::RegisterStandInPrograms(machine.programs());
+    pc::shell::RegisterStandInPrograms(machine.programs());
   }
 
   // Starts the prompt; the screen then shows the first prompt on row 1.
-  pc::ScriptedDriver& Start() {
-    driver = std::make_unique<pc::ScriptedDriver>(machine);
+  pc::scripted::ScriptedDriver& Start() {
+    driver = std::make_unique<pc::scripted::ScriptedDriver>(machine);
     driver->Start();
     return *driver;
   }
@@ -64,7 +64,7 @@ class ShellTest : public ::testing::Test {
   HostDir a;
   HostDir c;
   pc::Machine machine;
-  std::unique_ptr<pc::ScriptedDriver> driver;
+  std::unique_ptr<pc::scripted::ScriptedDriver> driver;
 };
 
 }  // namespace shell_test

@@ -19,7 +19,7 @@ std::vector<std::string> NumberedRows(int first, int last) {
 
 TEST_F(ShellTest, ViewerShowsAPageAtATime) {
   a.Write("HELP.TXT", NumberedLines(30));
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("view help.txt");
   std::vector<std::string> page = NumberedRows(1, 24);
   page.push_back("-- more --");
@@ -35,7 +35,7 @@ TEST_F(ShellTest, ViewerShowsAPageAtATime) {
 
 TEST_F(ShellTest, ViewerEndsOnEscAndReportsAMissingFile) {
   a.Write("README.TXT", NumberedLines(60));
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("view readme.txt");
   d.Press("Esc");
   d.TypeLine("VIEW.EXE nope.txt");
@@ -49,7 +49,7 @@ TEST_F(ShellTest, ViewerEndsOnEscAndReportsAMissingFile) {
 
 TEST_F(ShellTest, DiskcopyOnOneDrivePromptsAndChangesNothing) {
   a.Write("ZELVORA.TXT", "kept");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("diskcopy A: A:");
   d.Press("Space");
   d.Press("Space");
@@ -87,7 +87,7 @@ TEST_F(ShellTest, DiskcopyOnOneDrivePromptsAndChangesNothing) {
 }
 
 TEST_F(ShellTest, DiskcopyRefusesAHardDisk) {
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("diskcopy c: c:");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>diskcopy c: c:",
@@ -101,14 +101,14 @@ TEST_F(ShellTest, DiskcopyRefusesAHardDisk) {
 
 TEST_F(ShellTest, DiskcopyOntoAnotherDriveCopiesEveryFile) {
   HostDir b;
-  pc::DriveConfig second;
+  pc::dos::DriveConfig second;
   second.host_dir = b.path();
   second.diskette = true;
   machine.dos().MapDrive('B', second);
   a.MakeDir("ZELVORA");
   a.Write("ZELVORA/DEMO.EXE", "demo");
   a.Write("README", "read me");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("diskcopy a: b:");
   d.Press("Space");
   d.Press("Space");
@@ -120,7 +120,7 @@ TEST_F(ShellTest, DiskcopyOntoAnotherDriveCopiesEveryFile) {
 
 TEST_F(ShellTest, FontLoaderRunsFromItsFileAndReturnsAtOnce) {
   WriteProgramFile(a, "ZELFONT.COM", "zelfont");
-  pc::ScriptedDriver& d = Start();
+  pc::scripted::ScriptedDriver& d = Start();
   d.TypeLine("zelfont.com");
   d.TypeLine("cd c:\\");
   d.TypeLine("c:zelfont");
@@ -152,7 +152,7 @@ TEST(ProgramFile, BytesCarryTheIdentity) {
 
 TEST(ProgramFile, RegistryCreatesOnlyWhatIsRegistered) {
   pc::ProgramRegistry registry;
-  pc::RegisterStandInPrograms(registry);
+  pc::shell::RegisterStandInPrograms(registry);
   EXPECT_TRUE(registry.Has("zelfont"));
   EXPECT_NE(registry.Create("view"), nullptr);
   EXPECT_NE(registry.Create("diskcopy"), registry.Create("diskcopy"));  // a fresh program each time

@@ -1,7 +1,7 @@
 #include "tests/support/dist_files.h"
 
 #include "pc/cp437.h"
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "pc/program.h"
 #include "shared/configuration.h"
 #include "shared/scan_data_file.h"
@@ -53,7 +53,7 @@ shared::ConfigurationFile DistributionConfiguration(int16_t channels, int16_t se
   g.ScansPerRun = total;
   g.Polarity = 1;
   g.ScreenType = "colour";
-  g.SamplesPerScanText = pc::NumberText(1);
+  g.SamplesPerScanText = pc::runtime::NumberText(1);
   g.DataSubdir = kMainStartup.DataSubdir;
   g.ScanModeText = " & save @ end";
   g.AutoPrintMode = "off  ";

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 #include "shared/card_description.h"
 #include "shared/configuration.h"
 #include "shared/startup_file.h"
@@ -13,29 +13,29 @@
 namespace testsupport {
 
 inline std::string ConfigurationBytes(const shared::ConfigurationFile& config) {
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteConfiguration(out, config);
   return out.bytes();
 }
 
 inline shared::ConfigurationFile ConfigurationFromBytes(const std::string& bytes) {
-  pc::SequentialReader in(bytes);
+  pc::runtime::SequentialReader in(bytes);
   return shared::ReadConfiguration(in);
 }
 
 inline std::string CardBytes(const shared::CardDescriptionFile& card) {
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteCardDescription(out, card);
   return out.bytes();
 }
 
 inline shared::CardDescriptionFile CardFromBytes(const std::string& bytes) {
-  pc::SequentialReader in(bytes);
+  pc::runtime::SequentialReader in(bytes);
   return shared::ReadCardDescription(in);
 }
 
 inline std::string StartupBytes(const shared::StartupFile& startup) {
-  pc::SequentialWriter out;
+  pc::runtime::SequentialWriter out;
   shared::WriteStartup(out, startup);
   return out.bytes();
 }

@@ -16,7 +16,7 @@
 #include "pc/cp437.h"
 #include "pc/machine.h"
 #include "pc/program.h"
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 #include "shared/card_description.h"
 #include "shared/configuration.h"
 #include "tests/support/format_files.h"
@@ -73,7 +73,7 @@ class MachineSession : public ::testing::Test {
   }
   // Starts the machine's work: the command prompt, or `body` on the machine's thread.
   void StartDriver(std::function<void(pc::Machine&)> body = {}) {
-    driver_ = std::make_unique<pc::ScriptedDriver>(*machine_);
+    driver_ = std::make_unique<pc::scripted::ScriptedDriver>(*machine_);
     driver_->Start(std::move(body));
   }
   // The machine at its prompt, the area's programs registered.
@@ -96,7 +96,7 @@ class MachineSession : public ::testing::Test {
   }
 
   pc::Machine& machine() { return *machine_; }
-  pc::ScriptedDriver& driver() { return *driver_; }
+  pc::scripted::ScriptedDriver& driver() { return *driver_; }
 
   // --- The screen ---
   std::string Row(int row) { return driver().Row(row); }
@@ -152,7 +152,7 @@ class MachineSession : public ::testing::Test {
   Path work_;  // the host directory; drive X: is its folder "X"
   app::SessionOptions options_;
   std::unique_ptr<pc::Machine> machine_;
-  std::unique_ptr<pc::ScriptedDriver> driver_;
+  std::unique_ptr<pc::scripted::ScriptedDriver> driver_;
 
  private:
   void MapDrive(char letter, bool diskette) {

@@ -1,4 +1,4 @@
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -57,44 +57,44 @@ TEST(NumberText, TableOfValues) {
       {1E-100, " 1E-100"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::NumberText(c.value), c.text) << c.value;
+    EXPECT_EQ(pc::runtime::NumberText(c.value), c.text) << c.value;
   }
 }
 
 TEST(NumberText, RoundingAcrossTheFixedLimitsUsesTheRoundedValue) {
   // 9.9999999E-08 rounds to 1.000000E-07, so it is printed in fixed form like 1E-07 itself.
-  EXPECT_EQ(pc::NumberText(9.9999999E-08), " .0000001");
+  EXPECT_EQ(pc::runtime::NumberText(9.9999999E-08), " .0000001");
   // 9.9999994E-08 rounds to 9.999999E-08 and stays below it.
-  EXPECT_EQ(pc::NumberText(9.9999994E-08), " 9.999999E-08");
-  EXPECT_EQ(pc::NumberText(-9999999.4), "-9999999");
-  EXPECT_EQ(pc::NumberText(-9999999.6), "-1E+07");
+  EXPECT_EQ(pc::runtime::NumberText(9.9999994E-08), " 9.999999E-08");
+  EXPECT_EQ(pc::runtime::NumberText(-9999999.4), "-9999999");
+  EXPECT_EQ(pc::runtime::NumberText(-9999999.6), "-1E+07");
 }
 
 TEST(NumberText, SinglesPrintAtSevenDigitsOfTheirValue) {
   // The float nearest 0.1 is 0.100000001490116...; to 7 digits it is .1.
-  EXPECT_EQ(pc::NumberText(0.1f), " .1");
-  EXPECT_EQ(pc::NumberText(-0.1f), "-.1");
-  EXPECT_EQ(pc::NumberText(0.3f), " .3");
-  EXPECT_EQ(pc::NumberText(3.14159f), " 3.14159");
-  EXPECT_EQ(pc::NumberText(1.1f), " 1.1");
-  EXPECT_EQ(pc::NumberText(123.456f), " 123.456");
-  EXPECT_EQ(pc::NumberText(1E+10f), " 1E+10");
-  EXPECT_EQ(pc::NumberText(16777216.0f), " 1.677722E+07");
+  EXPECT_EQ(pc::runtime::NumberText(0.1f), " .1");
+  EXPECT_EQ(pc::runtime::NumberText(-0.1f), "-.1");
+  EXPECT_EQ(pc::runtime::NumberText(0.3f), " .3");
+  EXPECT_EQ(pc::runtime::NumberText(3.14159f), " 3.14159");
+  EXPECT_EQ(pc::runtime::NumberText(1.1f), " 1.1");
+  EXPECT_EQ(pc::runtime::NumberText(123.456f), " 123.456");
+  EXPECT_EQ(pc::runtime::NumberText(1E+10f), " 1E+10");
+  EXPECT_EQ(pc::runtime::NumberText(16777216.0f), " 1.677722E+07");
 }
 
 TEST(NumberText, NotFinite) {
-  EXPECT_EQ(pc::NumberText(std::numeric_limits<double>::infinity()), " INF");
-  EXPECT_EQ(pc::NumberText(-std::numeric_limits<double>::infinity()), "-INF");
-  EXPECT_EQ(pc::NumberText(std::nan("")), " NAN");
+  EXPECT_EQ(pc::runtime::NumberText(std::numeric_limits<double>::infinity()), " INF");
+  EXPECT_EQ(pc::runtime::NumberText(-std::numeric_limits<double>::infinity()), "-INF");
+  EXPECT_EQ(pc::runtime::NumberText(std::nan("")), " NAN");
 }
 
 TEST(IntegerText, Forms) {
-  EXPECT_EQ(pc::IntegerText(5), " 5");
-  EXPECT_EQ(pc::IntegerText(-12), "-12");
-  EXPECT_EQ(pc::IntegerText(0), " 0");
-  EXPECT_EQ(pc::IntegerText(32767), " 32767");
-  EXPECT_EQ(pc::IntegerText(-32768), "-32768");
-  EXPECT_EQ(pc::IntegerText(2147483647L), " 2147483647");
+  EXPECT_EQ(pc::runtime::IntegerText(5), " 5");
+  EXPECT_EQ(pc::runtime::IntegerText(-12), "-12");
+  EXPECT_EQ(pc::runtime::IntegerText(0), " 0");
+  EXPECT_EQ(pc::runtime::IntegerText(32767), " 32767");
+  EXPECT_EQ(pc::runtime::IntegerText(-32768), "-32768");
+  EXPECT_EQ(pc::runtime::IntegerText(2147483647L), " 2147483647");
 }
 
 struct ValueCase {
@@ -135,29 +135,29 @@ TEST(NumberValue, TableOfTexts) {
       {"0.000", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(pc::NumberValue(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(pc::runtime::NumberValue(c.text), c.value) << '"' << c.text << '"';
   }
 }
 
 TEST(NumberValue, OverflowIsError6) {
-  EXPECT_EQ(ErrorOf([] { pc::NumberValue("1E400"); }), pc::kOverflow);
-  EXPECT_DOUBLE_EQ(pc::NumberValue("1E300"), 1E300);
+  EXPECT_EQ(ErrorOf([] { pc::runtime::NumberValue("1E400"); }), pc::kOverflow);
+  EXPECT_DOUBLE_EQ(pc::runtime::NumberValue("1E300"), 1E300);
 }
 
 TEST(NumberValue, ReadsBackNumberText) {
   const double values[] = {0, 0.5, -0.25, 12345.6, 1234.567, 1E-08, -2.5E-09, 12345680, 1E+100};
   for (const double v : values) {
-    EXPECT_DOUBLE_EQ(pc::NumberValue(pc::NumberText(v)), v) << v;
+    EXPECT_DOUBLE_EQ(pc::runtime::NumberValue(pc::runtime::NumberText(v)), v) << v;
   }
 }
 
 TEST(SingleValue, ParsesDirectlyToSingle) {
-  EXPECT_EQ(pc::SingleValue(".1"), 0.1f);
-  EXPECT_EQ(pc::SingleValue("3.14159"), 3.14159f);
-  EXPECT_EQ(pc::SingleValue("abc"), 0.0f);
-  EXPECT_EQ(pc::SingleValue("3.4E+38"), 3.4E+38f);
-  EXPECT_EQ(pc::SingleValue("1E-50"), 0.0f);
-  EXPECT_EQ(ErrorOf([] { pc::SingleValue("1E+39"); }), pc::kOverflow);
+  EXPECT_EQ(pc::runtime::SingleValue(".1"), 0.1f);
+  EXPECT_EQ(pc::runtime::SingleValue("3.14159"), 3.14159f);
+  EXPECT_EQ(pc::runtime::SingleValue("abc"), 0.0f);
+  EXPECT_EQ(pc::runtime::SingleValue("3.4E+38"), 3.4E+38f);
+  EXPECT_EQ(pc::runtime::SingleValue("1E-50"), 0.0f);
+  EXPECT_EQ(ErrorOf([] { pc::runtime::SingleValue("1E+39"); }), pc::kOverflow);
 }
 
 }  // namespace

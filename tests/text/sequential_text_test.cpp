@@ -1,4 +1,4 @@
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST(SingleItemText, TableOfValues) {
       {1E-45f, "1E-45"},  // the smallest subnormal single
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::SingleItemText(c.value), c.text) << c.value;
+    EXPECT_EQ(pc::runtime::SingleItemText(c.value), c.text) << c.value;
   }
 }
 
@@ -75,8 +75,8 @@ TEST(SingleItemText, EveryTextReadsBackAsTheSameSingle) {
   // A sweep over many exponents and mantissas.
   for (float v = 1E-40f; v < 1E+38f; v *= 1.37f) {
     for (const float x : {v, -v, std::nextafter(v, 0.0f), std::nextafter(v, 1E+38f)}) {
-      const std::string text = pc::SingleItemText(x);
-      pc::SequentialReader reader(text);
+      const std::string text = pc::runtime::SingleItemText(x);
+      pc::runtime::SequentialReader reader(text);
       EXPECT_EQ(reader.ReadSingle(), x) << text;
       EXPECT_EQ(text.find(' '), std::string::npos);
       EXPECT_NE(text.substr(0, 2), "0.");
@@ -86,13 +86,13 @@ TEST(SingleItemText, EveryTextReadsBackAsTheSameSingle) {
 }
 
 TEST(SingleItemText, NotFiniteIsOverflow) {
-  EXPECT_EQ(ErrorOf([] { pc::SingleItemText(std::numeric_limits<float>::infinity()); }),
+  EXPECT_EQ(ErrorOf([] { pc::runtime::SingleItemText(std::numeric_limits<float>::infinity()); }),
             pc::kOverflow);
-  EXPECT_EQ(ErrorOf([] { pc::SingleItemText(std::nanf("")); }), pc::kOverflow);
+  EXPECT_EQ(ErrorOf([] { pc::runtime::SingleItemText(std::nanf("")); }), pc::kOverflow);
 }
 
 TEST(SequentialWriter, ItemsCommasAndLineEnds) {
-  pc::SequentialWriter w;
+  pc::runtime::SequentialWriter w;
   w.WriteText("abc");
   w.WriteInteger(12);
   w.WriteInteger(-3);
@@ -109,17 +109,17 @@ TEST(SequentialWriter, ItemsCommasAndLineEnds) {
 }
 
 TEST(SequentialWriter, DoubleQuoteInATextIsWrittenAsItIs) {
-  pc::SequentialWriter w;
+  pc::runtime::SequentialWriter w;
   w.WriteText("say \"hi\"");
   w.WriteInteger(1);
   EXPECT_EQ(w.bytes(), "\"say \"hi\"\",1");
   // The form cannot carry it: reading back ends the text at the inner quote.
-  pc::SequentialReader r(w.bytes());
+  pc::runtime::SequentialReader r(w.bytes());
   EXPECT_EQ(r.ReadText(), "say ");
 }
 
 TEST(SequentialReader, ItemsAsOneStreamWhateverTheLines) {
-  pc::SequentialReader r("1,2\r\n3\r\n\r\n  4 , 5\n6 7\r\"x\",8");
+  pc::runtime::SequentialReader r("1,2\r\n3\r\n\r\n  4 , 5\n6 7\r\"x\",8");
   EXPECT_EQ(r.ReadNumber(), 1);
   EXPECT_EQ(r.ReadNumber(), 2);
   EXPECT_EQ(r.ReadNumber(), 3);
@@ -135,7 +135,7 @@ TEST(SequentialReader, ItemsAsOneStreamWhateverTheLines) {
 }
 
 TEST(SequentialReader, QuotedTexts) {
-  pc::SequentialReader r("\"a, b  c\",\"\" , \"  lead\"  ,\"x\"\r\n\"\"\r\n\"open");
+  pc::runtime::SequentialReader r("\"a, b  c\",\"\" , \"  lead\"  ,\"x\"\r\n\"\"\r\n\"open");
   EXPECT_EQ(r.ReadText(), "a, b  c");
   EXPECT_EQ(r.ReadText(), "");
   EXPECT_EQ(r.ReadText(), "  lead");
@@ -147,7 +147,7 @@ TEST(SequentialReader, QuotedTexts) {
 }
 
 TEST(SequentialReader, UnquotedTexts) {
-  pc::SequentialReader r("  abc def  ,x\r\nline end  \r\n,next\nlf,12 34");
+  pc::runtime::SequentialReader r("  abc def  ,x\r\nline end  \r\n,next\nlf,12 34");
   EXPECT_EQ(r.ReadText(), "abc def");  // leading blanks dropped, trailing blanks stripped
   EXPECT_EQ(r.ReadText(), "x");
   EXPECT_EQ(r.ReadText(), "line end");
@@ -159,7 +159,7 @@ TEST(SequentialReader, UnquotedTexts) {
 }
 
 TEST(SequentialReader, NumberItems) {
-  pc::SequentialReader r("12abc,  -.5  ,1E3,\"12.5\",\"abc\",,7,2.5D-1\r\n.1");
+  pc::runtime::SequentialReader r("12abc,  -.5  ,1E3,\"12.5\",\"abc\",,7,2.5D-1\r\n.1");
   EXPECT_EQ(r.ReadNumber(), 12);       // the leading number of the item
   EXPECT_EQ(r.ReadNumber(), -0.5);
   EXPECT_EQ(r.ReadNumber(), 1000);
@@ -173,7 +173,7 @@ TEST(SequentialReader, NumberItems) {
 }
 
 TEST(SequentialReader, IntegersAreTakenToTheNearestWholeNumber) {
-  pc::SequentialReader r("2.5,3.5,-2.5,2.4999,-7.6,32767,-32768,32767.5");
+  pc::runtime::SequentialReader r("2.5,3.5,-2.5,2.4999,-7.6,32767,-32768,32767.5");
   EXPECT_EQ(r.ReadInteger(), 2);
   EXPECT_EQ(r.ReadInteger(), 4);
   EXPECT_EQ(r.ReadInteger(), -2);
@@ -185,27 +185,27 @@ TEST(SequentialReader, IntegersAreTakenToTheNearestWholeNumber) {
 }
 
 TEST(SequentialReader, SingleBeyondItsRangeIsOverflow) {
-  pc::SequentialReader r("1E+39");
+  pc::runtime::SequentialReader r("1E+39");
   EXPECT_EQ(ErrorOf([&] { r.ReadSingle(); }), pc::kOverflow);
 }
 
 TEST(SequentialReader, CtrlZEndsTheFile) {
-  pc::SequentialReader r("1,\"a\x1A b\"\r\n2\x1A\r\n3");
+  pc::runtime::SequentialReader r("1,\"a\x1A b\"\r\n2\x1A\r\n3");
   EXPECT_EQ(r.ReadNumber(), 1);
   EXPECT_EQ(r.ReadText(), "a");
   EXPECT_TRUE(r.AtEnd());
   EXPECT_EQ(ErrorOf([&] { r.ReadNumber(); }), pc::kInputPastEnd);
 
-  pc::SequentialReader trailing("5\r\n\x1A");
+  pc::runtime::SequentialReader trailing("5\r\n\x1A");
   EXPECT_EQ(trailing.ReadInteger(), 5);
   EXPECT_TRUE(trailing.AtEnd());
   EXPECT_EQ(ErrorOf([&] { trailing.ReadInteger(); }), pc::kInputPastEnd);
 }
 
 TEST(SequentialReader, EmptyAndBlankStreams) {
-  EXPECT_TRUE(pc::SequentialReader("").AtEnd());
-  EXPECT_TRUE(pc::SequentialReader("  \r\n \n").AtEnd());
-  pc::SequentialReader r(" \r\n ");
+  EXPECT_TRUE(pc::runtime::SequentialReader("").AtEnd());
+  EXPECT_TRUE(pc::runtime::SequentialReader("  \r\n \n").AtEnd());
+  pc::runtime::SequentialReader r(" \r\n ");
   EXPECT_EQ(ErrorOf([&] { r.ReadText(); }), pc::kInputPastEnd);
   EXPECT_EQ(ErrorOf([&] { r.ReadSingle(); }), pc::kInputPastEnd);
   EXPECT_EQ(ErrorOf([&] { r.ReadInteger(); }), pc::kInputPastEnd);
@@ -268,7 +268,7 @@ std::vector<std::vector<Item>> ConfigurationLines() {
 }
 
 std::string Write(const std::vector<std::vector<Item>>& lines) {
-  pc::SequentialWriter w;
+  pc::runtime::SequentialWriter w;
   for (const auto& line : lines) {
     for (const auto& item : line) {
       switch (item.kind) {
@@ -293,7 +293,7 @@ TEST(SequentialText, ConfigurationLikeStreamRoundTrips) {
   for (const auto& line : lines) items += line.size();
   EXPECT_EQ(items, 529u);
 
-  pc::SequentialReader r(bytes);
+  pc::runtime::SequentialReader r(bytes);
   std::vector<std::vector<Item>> read;
   for (const auto& line : lines) {
     std::vector<Item> got;
@@ -313,7 +313,7 @@ TEST(SequentialText, ConfigurationLikeStreamRoundTrips) {
 }
 
 TEST(SequentialText, FixedBytesOfASmallStream) {
-  pc::SequentialWriter w;
+  pc::runtime::SequentialWriter w;
   w.WriteText("chan 1 ");
   w.WriteText("V  ");
   w.WriteInteger(100);
@@ -326,7 +326,7 @@ TEST(SequentialText, FixedBytesOfASmallStream) {
   w.WriteSingle(0.1f);
   w.EndLine();
   EXPECT_EQ(w.bytes(), "\"chan 1 \",\"V  \",100,-5,1,.5,1E+16,-1.5E-16\r\n.1\r\n");
-  pc::SequentialReader r(w.bytes());
+  pc::runtime::SequentialReader r(w.bytes());
   EXPECT_EQ(r.ReadText(), "chan 1 ");
   EXPECT_EQ(r.ReadText(), "V  ");
   EXPECT_EQ(r.ReadInteger(), 100);

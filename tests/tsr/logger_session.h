@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "tests/support/host_files.h"
 #include "tests/support/machine_session.h"
 #include "tsr/showbg.h"
@@ -32,7 +32,7 @@ using testsupport::WriteHostFile;
 
 // The 5-character cell of a value, as window and file show it.
 inline std::string Cell(double value) {
-  std::string text = pc::NumberText(static_cast<float>(value));
+  std::string text = pc::runtime::NumberText(static_cast<float>(value));
   text.resize(5, ' ');
   return text;
 }

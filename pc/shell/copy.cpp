@@ -6,9 +6,9 @@
 
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 struct Sources {
@@ -17,26 +17,26 @@ struct Sources {
   bool wildcard = false;           // the names are shown as they are copied
 };
 
-Sources FindSources(const Dos& dos, const std::string& source) {
+Sources FindSources(const dos::Dos& dos, const std::string& source) {
   Sources found;
   std::string pattern;
-  if (const char drive = shell::DriveOnly(source)) {
+  if (const char drive = DriveOnly(source)) {
     if (!dos.HasDrive(drive)) return found;
     found.directory = dos.CurrentDirectory(drive);
     pattern = "*.*";
     found.wildcard = true;
-  } else if (!shell::HasWildcards(source) && dos.IsDirectory(source)) {
+  } else if (!HasWildcards(source) && dos.IsDirectory(source)) {
     found.directory = dos.FullPath(source);
     pattern = "*.*";
     found.wildcard = true;
   } else {
-    const shell::PathSplit split = shell::SplitLastPart(source);
-    found.directory = shell::DirectoryOfPrefix(dos, split.prefix);
+    const PathSplit split = SplitLastPart(source);
+    found.directory = DirectoryOfPrefix(dos, split.prefix);
     pattern = split.last;
-    found.wildcard = shell::HasWildcards(pattern);
+    found.wildcard = HasWildcards(pattern);
   }
   if (pattern.empty()) return found;
-  for (const DirEntry& entry : dos.List(shell::JoinPath(found.directory, pattern))) {
+  for (const dos::DirEntry& entry : dos.List(JoinPath(found.directory, pattern))) {
     if (!entry.directory) found.names.push_back(entry.name);
   }
   return found;
@@ -55,35 +55,35 @@ struct TargetError {
   std::string message;
 };
 
-Target FindTarget(const Dos& dos, const std::string& destination) {
+Target FindTarget(const dos::Dos& dos, const std::string& destination) {
   Target target;
   if (destination.empty()) {
     target.path = dos.CurrentDirectory();
     return target;
   }
-  if (const char drive = shell::DriveOnly(destination)) {
+  if (const char drive = DriveOnly(destination)) {
     if (!dos.HasDrive(drive)) throw TargetError{"Invalid drive specification"};
     target.path = dos.CurrentDirectory(drive);
     return target;
   }
   if (destination.size() >= 2 && destination[1] == ':' &&
-      !dos.HasDrive(shell::Upper(destination)[0])) {
+      !dos.HasDrive(Upper(destination)[0])) {
     throw TargetError{"Invalid drive specification"};
   }
-  const shell::PathSplit split = shell::SplitLastPart(destination);
+  const PathSplit split = SplitLastPart(destination);
   if (split.last.empty()) {  // "C:\ZELVORA\" can only be a directory
     try {
-      target.path = shell::DirectoryOfPrefix(dos, split.prefix);
+      target.path = DirectoryOfPrefix(dos, split.prefix);
       if (dos.IsDirectory(target.path)) return target;
     } catch (const RuntimeError&) {
     }
     throw TargetError{"Invalid directory"};
   }
-  if (shell::HasWildcards(split.last)) {
+  if (HasWildcards(split.last)) {
     target.kind = TargetKind::kTemplate;
-    target.name_template = shell::Upper(split.last);
+    target.name_template = Upper(split.last);
     try {
-      target.path = shell::DirectoryOfPrefix(dos, split.prefix);
+      target.path = DirectoryOfPrefix(dos, split.prefix);
     } catch (const RuntimeError&) {
       throw TargetError{"Invalid directory"};
     }
@@ -97,7 +97,7 @@ Target FindTarget(const Dos& dos, const std::string& destination) {
     target.kind = TargetKind::kFile;
     target.path = dos.FullPath(destination);
   } catch (const RuntimeError& error) {
-    throw TargetError{shell::FileErrorText(error.number())};
+    throw TargetError{FileErrorText(error.number())};
   }
   return target;
 }
@@ -111,10 +111,10 @@ std::string CopiedLine(int count) {
 }  // namespace
 
 bool Shell::Impl::SameFile(const std::string& a, const std::string& b) const {
-  const Dos& dos = machine.dos();
+  const dos::Dos& dos = machine.dos();
   try {
     // By the host file, not the names: two drive letters may stand for one host directory.
-    const std::optional<FileIdentity> source = dos.IdentityOf(a);
+    const std::optional<dos::FileIdentity> source = dos.IdentityOf(a);
     return source && source == dos.IdentityOf(b);
   } catch (const RuntimeError&) {
     return false;
@@ -122,29 +122,29 @@ bool Shell::Impl::SameFile(const std::string& a, const std::string& b) const {
 }
 
 bool Shell::Impl::WriteCopy(const std::string& destination, std::string_view bytes) {
-  Dos& dos = machine.dos();
+  dos::Dos& dos = machine.dos();
   try {
     // WriteFile refuses what cannot fit and removes a file whose writing failed part-way.
     dos.WriteFile(destination, bytes);
-    const std::vector<DirEntry> written = dos.List(destination);
+    const std::vector<dos::DirEntry> written = dos.List(destination);
     if (written.size() != 1 || written.front().size != bytes.size()) {
       dos.Delete(destination);  // a short write is no copy
       throw RuntimeError(kDiskFull);
     }
     return true;
   } catch (const RuntimeError& error) {
-    Line(shell::FileErrorText(error.number()));
+    Line(FileErrorText(error.number()));
     return false;
   }
 }
 
 bool Shell::Impl::CopyOneFile(const std::string& source, const std::string& destination) {
-  Dos& dos = machine.dos();
+  dos::Dos& dos = machine.dos();
   std::string bytes;
   try {
     bytes = dos.ReadFile(source);
   } catch (const RuntimeError& error) {
-    Line(shell::FileErrorText(error.number()));
+    Line(FileErrorText(error.number()));
     return false;
   }
   if (!WriteCopy(destination, bytes)) return false;
@@ -158,9 +158,9 @@ bool Shell::Impl::CopyOneFile(const std::string& source, const std::string& dest
   return true;
 }
 
-void Shell::Impl::CopyCommand(const shell::CommandLine& command) {
-  Dos& dos = machine.dos();
-  const std::vector<std::string> names = shell::NamesOf(command);
+void Shell::Impl::CopyCommand(const CommandLine& command) {
+  dos::Dos& dos = machine.dos();
+  const std::vector<std::string> names = NamesOf(command);
   if (names.empty()) {
     Line("Required parameter missing");
     return;
@@ -197,14 +197,14 @@ void Shell::Impl::CopyCommand(const shell::CommandLine& command) {
     std::string joined;
     bool any = false;
     for (const std::string& name : sources.names) {
-      const std::string source = shell::JoinPath(sources.directory, name);
+      const std::string source = JoinPath(sources.directory, name);
       Line(name);
       if (SameFile(source, target.path)) continue;
       try {
         joined += dos.ReadFile(source);
         any = true;
       } catch (const RuntimeError& error) {
-        Line(shell::FileErrorText(error.number()));
+        Line(FileErrorText(error.number()));
       }
     }
     if (any && WriteCopy(target.path, joined)) copied = 1;
@@ -213,13 +213,13 @@ void Shell::Impl::CopyCommand(const shell::CommandLine& command) {
   }
 
   for (const std::string& name : sources.names) {
-    const std::string source = shell::JoinPath(sources.directory, name);
+    const std::string source = JoinPath(sources.directory, name);
     std::string destination;
     switch (target.kind) {
-      case TargetKind::kDirectory: destination = shell::JoinPath(target.path, name); break;
+      case TargetKind::kDirectory: destination = JoinPath(target.path, name); break;
       case TargetKind::kTemplate:
         destination =
-            shell::JoinPath(target.path, shell::ApplyNameTemplate(target.name_template, name));
+            JoinPath(target.path, ApplyNameTemplate(target.name_template, name));
         break;
       case TargetKind::kFile: destination = target.path; break;
     }
@@ -234,4 +234,4 @@ void Shell::Impl::CopyCommand(const shell::CommandLine& command) {
   Line(CopiedLine(copied));
 }
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -1,18 +1,18 @@
 #pragma once
-// Internal to the command interpreter: its state and the pieces shared by pc/shell*.cpp.
+// Internal to the command interpreter: its state and the pieces shared by pc/shell/*.cpp.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "pc/dos.h"
-#include "pc/shell.h"
+#include "pc/dos/dos.h"
+#include "pc/shell/shell.h"
 
 namespace pc {
-
 class Machine;
+}  // namespace pc
 
-namespace shell {
+namespace pc::shell {
 
 // A command line as the interpreter splits it. `name` is the command word as typed; an internal
 // command's word may run straight into its argument ("cd\zelvora", "cd..", "echo.", "dir/w").
@@ -44,7 +44,7 @@ PathSplit SplitLastPart(std::string_view path);
 // The full DOS path of a directory and a name in it.
 std::string JoinPath(std::string_view directory, std::string_view name);
 // The full path of the directory that a prefix of SplitLastPart names ("" the current one).
-std::string DirectoryOfPrefix(const Dos& dos, std::string_view prefix);
+std::string DirectoryOfPrefix(const dos::Dos& dos, std::string_view prefix);
 
 // The destination name that a copy template ("*.BAK", "?A*.*") gives a source name; name and
 // extension are filled separately.
@@ -52,8 +52,6 @@ std::string ApplyNameTemplate(std::string_view name_template, std::string_view s
 
 // The DOS message for a failure of a file operation inside a command.
 std::string FileErrorText(int error_number);
-
-}  // namespace shell
 
 struct Shell::Impl {
   explicit Impl(Machine& machine_in) : machine(machine_in) {}
@@ -103,10 +101,10 @@ struct Shell::Impl {
   void NoteBreak();
 
   void RunLine(std::string_view line);
-  bool RunInternal(const shell::CommandLine& command);
-  void RunExternal(const shell::CommandLine& command);
+  bool RunInternal(const CommandLine& command);
+  void RunExternal(const CommandLine& command);
   void RunProgram(const std::string& identity, std::string_view tail);
-  void RunBatch(const std::string& path, const shell::CommandLine& command);
+  void RunBatch(const std::string& path, const CommandLine& command);
   void RunBatchChain(Batch& batch);
   void TakeBatchLineTurn();
   bool BreakEndsBatch(Batch& batch);
@@ -115,17 +113,17 @@ struct Shell::Impl {
 
   // Internal commands
   void ChangeDrive(char letter);
-  void ChangeDirectoryCommand(const shell::CommandLine& command);
-  void MakeDirectoryCommand(const shell::CommandLine& command);
-  void CopyCommand(const shell::CommandLine& command);
-  void DirCommand(const shell::CommandLine& command);
-  void TypeCommand(const shell::CommandLine& command);
-  void DeleteCommand(const shell::CommandLine& command);
-  void EchoCommand(const shell::CommandLine& command);
-  void PromptCommand(const shell::CommandLine& command);
+  void ChangeDirectoryCommand(const CommandLine& command);
+  void MakeDirectoryCommand(const CommandLine& command);
+  void CopyCommand(const CommandLine& command);
+  void DirCommand(const CommandLine& command);
+  void TypeCommand(const CommandLine& command);
+  void DeleteCommand(const CommandLine& command);
+  void EchoCommand(const CommandLine& command);
+  void PromptCommand(const CommandLine& command);
   void PauseCommand();
 
-  // Copy helpers (pc/shell_copy.cpp)
+  // Copy helpers (copy.cpp)
   bool CopyOneFile(const std::string& source, const std::string& destination);
   bool WriteCopy(const std::string& destination, std::string_view bytes);
   bool SameFile(const std::string& a, const std::string& b) const;
@@ -149,4 +147,4 @@ struct Shell::Impl {
   };
 };
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -1,13 +1,13 @@
 // DOS drives and files on host directories.
 //
-// Second phase of path handling (the first, clean DOS names, is pc/dos_path.cpp): a clean name is
+// Second phase of path handling (the first, clean DOS names, is pc/dos/path.cpp): a clean name is
 // walked part by part from a descriptor of the drive's host directory. Each part is matched
 // case-insensitively against the entries the host lists at that moment (nothing is cached);
 // only regular files and directories are seen, never a symbolic link or a device, and every
 // descriptor is opened with openat and O_NOFOLLOW, so no path can leave the drive's directory.
 // When several host names differ only in case, the first in byte order ("DEMO.CFG" before
 // "Demo.cfg" before "demo.cfg") is the one DOS sees; the others are invisible.
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,10 +21,10 @@
 #include <set>
 #include <utility>
 
-#include "pc/dos_path.h"
+#include "pc/dos/path.h"
 #include "pc/runtime_error.h"
 
-namespace pc {
+namespace pc::dos {
 namespace {
 
 constexpr int kFirstHandle = 1;
@@ -134,7 +134,7 @@ void ForEachName(int dirfd, const std::function<void(const char*)>& each) {
 std::vector<HostEntry> ReadEntries(int dirfd, const std::function<bool(const std::string&)>& want) {
   std::vector<std::pair<std::string, std::string>> candidates;  // host, dos
   ForEachName(dirfd, [&](const char* name) {
-    std::optional<std::string> dos = dospath::DosNameOfHost(name);
+    std::optional<std::string> dos = path::DosNameOfHost(name);
     if (dos && want(*dos)) candidates.emplace_back(name, std::move(*dos));
   });
   std::sort(candidates.begin(), candidates.end());
@@ -158,7 +158,7 @@ std::optional<HostEntry> Lookup(int dirfd, const std::string& dos_name) {
   // other spellings have lower-case letters): when that is a file or directory, no listing is
   // needed to find it.
   struct stat st;
-  if (dospath::DosNameOfHost(dos_name) == dos_name &&
+  if (path::DosNameOfHost(dos_name) == dos_name &&
       ::fstatat(dirfd, dos_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
       (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
     return EntryOf(dos_name, dos_name, st);
@@ -245,7 +245,7 @@ struct OpenFile {
 
 struct Located {
   char drive = 'C';
-  dospath::CleanPath path;
+  path::CleanPath path;
 };
 
 char UpperLetter(char letter) {
@@ -281,13 +281,13 @@ struct Dos::Impl {
 
   // First phase: the clean name, from the drive's current directory when relative.
   Located Locate(std::string_view path, bool wildcards_last) const {
-    dospath::DrivePart split = dospath::SplitDrive(path);
+    path::DrivePart split = path::SplitDrive(path);
     if (split.drive == 0 && split.rest.empty()) Fail(kBadFileName);
     Located out;
     out.drive = split.drive != 0 ? split.drive : current;
     static const std::vector<std::string> kRoot;
     auto it = drives.find(out.drive);
-    out.path = dospath::Clean(split.rest, it != drives.end() ? it->second.cwd : kRoot,
+    out.path = path::Clean(split.rest, it != drives.end() ? it->second.cwd : kRoot,
                               wildcards_last);
     return out;
   }
@@ -440,7 +440,7 @@ std::string Dos::CurrentDirectory(char letter) const {
   letter = UpperLetter(letter);
   auto it = impl_->drives.find(letter);
   if (it == impl_->drives.end()) Fail(kDiskNotReady);
-  return dospath::JoinDos(letter, it->second.cwd);
+  return path::JoinDos(letter, it->second.cwd);
 }
 
 void Dos::ChangeDirectory(std::string_view path) {
@@ -472,7 +472,7 @@ void Dos::Delete(std::string_view path) {
   UniqueFd dir = impl_->Walk(drive, parts, parts.size() - 1);
   const std::string& last = parts.back();
   std::vector<HostEntry> victims;
-  if (dospath::HasWildcards(last)) {
+  if (path::HasWildcards(last)) {
     for (HostEntry& entry : ReadEntries(dir.get(), [&last](const std::string& dos) {
            return MatchesWildcard(last, dos);
          })) {
@@ -507,7 +507,7 @@ uint64_t Dos::FreeSpace(char letter) const {
 
 std::string Dos::FullPath(std::string_view path) const {
   Located loc = impl_->Locate(path, true);
-  return dospath::JoinDos(loc.drive, loc.path.parts);
+  return path::JoinDos(loc.drive, loc.path.parts);
 }
 
 bool Dos::Exists(std::string_view path) const {
@@ -519,7 +519,7 @@ bool Dos::Exists(std::string_view path) const {
   UniqueFd dir = Impl::TryWalk(Impl::OpenRoot(drive), parts, parts.size() - 1, nullptr);
   if (!dir.valid()) return false;
   const std::string& last = parts.back();
-  if (dospath::HasWildcards(last)) {
+  if (path::HasWildcards(last)) {
     for (const HostEntry& entry : ReadEntries(dir.get(), [&last](const std::string& dos) {
            return MatchesWildcard(last, dos);
          })) {
@@ -538,7 +538,7 @@ bool Dos::IsDirectory(std::string_view path) const {
 }
 
 std::vector<DirEntry> Dos::List(std::string_view pattern) const {
-  dospath::DrivePart split = dospath::SplitDrive(pattern);
+  path::DrivePart split = path::SplitDrive(pattern);
   Located loc;
   if (split.drive == 0 && split.rest.empty()) {
     loc = impl_->Locate(".", true);  // the current directory
@@ -553,7 +553,7 @@ std::vector<DirEntry> Dos::List(std::string_view pattern) const {
     std::string last = dir_parts.back();
     dir_parts.pop_back();
     dir = Impl::Walk(drive, dir_parts, dir_parts.size());
-    if (dospath::HasWildcards(last)) {
+    if (path::HasWildcards(last)) {
       match = last;
     } else {
       std::optional<HostEntry> entry = Lookup(dir.get(), last);
@@ -788,4 +788,4 @@ bool Dos::Eof(int handle) const {
   return file.position >= FileSize(file.fd.get());
 }
 
-}  // namespace pc
+}  // namespace pc::dos

@@ -1,4 +1,4 @@
-#include "pc/standins.h"
+#include "pc/shell/standins.h"
 
 #include <cctype>
 #include <string>
@@ -8,7 +8,7 @@
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 std::vector<std::string> Words(std::string_view text) {
@@ -102,7 +102,7 @@ class TextViewer : public Program {
 class DiskCopy : public Program {
  public:
   ProgramExit Run(Machine& machine, std::string_view command_tail) override {
-    Dos& dos = machine.dos();
+    dos::Dos& dos = machine.dos();
     Video& video = machine.video();
     const std::vector<std::string> words = Words(command_tail);
     const char source = words.size() > 0 ? DriveOf(words[0]) : dos.CurrentDriveLetter();
@@ -142,7 +142,7 @@ class DiskCopy : public Program {
     return 0;
   }
 
-  static bool IsDiskette(const Dos& dos, char letter) {
+  static bool IsDiskette(const dos::Dos& dos, char letter) {
     return letter != 0 && dos.HasDrive(letter) && dos.Drive(letter).diskette;
   }
 
@@ -161,8 +161,8 @@ class DiskCopy : public Program {
     }
   }
 
-  static void CopyTree(Dos& dos, const std::string& from, const std::string& to) {
-    for (const DirEntry& entry : dos.List(from + "*.*")) {
+  static void CopyTree(dos::Dos& dos, const std::string& from, const std::string& to) {
+    for (const dos::DirEntry& entry : dos.List(from + "*.*")) {
       if (entry.directory) {
         if (!dos.IsDirectory(to + entry.name)) dos.MakeDirectory(to + entry.name);
         CopyTree(dos, from + entry.name + "\\", to + entry.name + "\\");
@@ -181,4 +181,4 @@ void RegisterStandInPrograms(ProgramRegistry& registry) {
   registry.Register("diskcopy", [] { return std::make_shared<DiskCopy>(); });
 }
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -1,6 +1,6 @@
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 
-#include "pc/decimal_digits.h"
+#include "pc/runtime/decimal_digits.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "pc/runtime_error.h"
 
-namespace pc {
+namespace pc::runtime {
 namespace {
 
 // The significant digits (trailing zeros dropped) and decimal exponent of |value| rounded to
@@ -143,4 +143,4 @@ double NumberValue(std::string_view text) { return ParseScanned<double>(ScanNumb
 
 float SingleValue(std::string_view text) { return ParseScanned<float>(ScanNumber(text)); }
 
-}  // namespace pc
+}  // namespace pc::runtime

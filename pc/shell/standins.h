@@ -3,8 +3,8 @@
 // DOS command `diskcopy` and the screen-font loader (program identity "zelfont").
 #include "pc/program.h"
 
-namespace pc {
+namespace pc::shell {
 
 void RegisterStandInPrograms(ProgramRegistry& registry);
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pc {
+namespace pc::dos {
 
 struct DriveConfig {
   std::string host_dir;                  // the host directory that is the drive's root
@@ -141,4 +141,4 @@ class Dos {
   Impl* impl_;
 };
 
-}  // namespace pc
+}  // namespace pc::dos

@@ -1,4 +1,4 @@
-#include "pc/shell.h"
+#include "pc/shell/shell.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 constexpr size_t kLineLimit = 127;  // DOS's buffer holds 127 characters and the CR
@@ -35,7 +35,7 @@ void Shell::RunPrompt() {
     const std::string line = s.ReadLine(kLineLimit);
     s.RunLine(line);
     if (s.exit_requested) break;
-    if (s.interactive_echo && !shell::TrimBlanks(line).empty()) s.SeparateFromOutput();
+    if (s.interactive_echo && !TrimBlanks(line).empty()) s.SeparateFromOutput();
   }
   s.exit_requested = false;
 }
@@ -89,7 +89,7 @@ bool& Shell::Impl::Echo() {
 
 std::string Shell::Impl::Prompt() const {
   std::string out;
-  const Dos& dos = machine.dos();
+  const dos::Dos& dos = machine.dos();
   for (size_t i = 0; i < prompt.size(); ++i) {
     if (prompt[i] != '$' || i + 1 == prompt.size()) {
       out += prompt[i];
@@ -233,26 +233,26 @@ void Shell::Impl::RunLine(std::string_view line) {
   while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
   if (start < line.size() && line[start] == '@') ++start;
   line.remove_prefix(start);
-  if (shell::TrimBlanks(line).empty()) return;
+  if (TrimBlanks(line).empty()) return;
 
-  const shell::CommandLine command = shell::ParseCommandLine(line);
+  const CommandLine command = ParseCommandLine(line);
   try {
     if (RunInternal(command)) return;
   } catch (const RuntimeError& error) {
     ToLineStart();
-    Line(shell::FileErrorText(error.number()));
+    Line(FileErrorText(error.number()));
     return;
   }
   RunExternal(command);
 }
 
-bool Shell::Impl::RunInternal(const shell::CommandLine& command) {
-  if (const char drive = shell::DriveOnly(command.name)) {
+bool Shell::Impl::RunInternal(const CommandLine& command) {
+  if (const char drive = DriveOnly(command.name)) {
     ChangeDrive(drive);
     return true;
   }
-  const std::string name = shell::Upper(command.name);
-  if (!shell::IsInternalCommand(name)) return false;
+  const std::string name = Upper(command.name);
+  if (!IsInternalCommand(name)) return false;
   if (name == "CD" || name == "CHDIR") {
     ChangeDirectoryCommand(command);
   } else if (name == "MD" || name == "MKDIR") {
@@ -281,4 +281,4 @@ bool Shell::Impl::RunInternal(const shell::CommandLine& command) {
   return true;
 }
 
-}  // namespace pc
+}  // namespace pc::shell

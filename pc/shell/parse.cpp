@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
 namespace pc::shell {
 namespace {
@@ -121,7 +121,7 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return out;
 }
 
-std::string DirectoryOfPrefix(const Dos& dos, std::string_view prefix) {
+std::string DirectoryOfPrefix(const dos::Dos& dos, std::string_view prefix) {
   if (prefix.empty()) return dos.CurrentDirectory();
   if (const char drive = DriveOnly(prefix)) {
     if (!dos.HasDrive(drive)) throw RuntimeError(kPathNotFound);

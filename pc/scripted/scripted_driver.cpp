@@ -1,4 +1,4 @@
-#include "pc/scripted_driver.h"
+#include "pc/scripted/scripted_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "pc/cp437.h"
 
-namespace pc {
+namespace pc::scripted {
 namespace {
 
 constexpr int64_t kMicrosPerSecond = 1'000'000;
@@ -275,4 +275,4 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out, std::ost
   return true;
 }
 
-}  // namespace pc
+}  // namespace pc::scripted

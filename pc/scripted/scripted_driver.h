@@ -15,7 +15,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 
-namespace pc {
+namespace pc::scripted {
 
 class ScriptedDriver : public Host {
  public:
@@ -77,4 +77,4 @@ class ScriptedDriver : public Host {
   std::exception_ptr error_;
 };
 
-}  // namespace pc
+}  // namespace pc::scripted

@@ -1,16 +1,16 @@
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 
-#include "pc/decimal_digits.h"
+#include "pc/runtime/decimal_digits.h"
 
 #include <charconv>
 #include <cmath>
 #include <utility>
 
-#include "pc/basic_numbers.h"
-#include "pc/number_text.h"
+#include "pc/runtime/basic_numbers.h"
+#include "pc/runtime/number_text.h"
 #include "pc/runtime_error.h"
 
-namespace pc {
+namespace pc::runtime {
 namespace {
 
 constexpr char kEndOfFile = '\x1A';
@@ -149,4 +149,4 @@ int16_t SequentialReader::ReadInteger() { return ToInteger(ReadNumber()); }
 
 float SequentialReader::ReadSingle() { return SingleValue(ReadNumberItem()); }
 
-}  // namespace pc
+}  // namespace pc::runtime

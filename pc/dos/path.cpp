@@ -1,11 +1,11 @@
-#include "pc/dos_path.h"
+#include "pc/dos/path.h"
 
 #include <array>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/runtime_error.h"
 
-namespace pc::dospath {
+namespace pc::dos::path {
 namespace {
 
 [[noreturn]] void BadName() { throw RuntimeError(kBadFileName); }
@@ -146,9 +146,9 @@ std::string JoinDos(char drive, const std::vector<std::string>& parts) {
   return out;
 }
 
-}  // namespace pc::dospath
+}  // namespace pc::dos::path
 
-namespace pc {
+namespace pc::dos {
 namespace {
 
 // The 11 characters of a name in directory-entry form: 8 of name, 3 of extension, blank-padded;
@@ -185,4 +185,4 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   return true;
 }
 
-}  // namespace pc
+}  // namespace pc::dos

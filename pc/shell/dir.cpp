@@ -4,13 +4,13 @@
 
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 // "ZELVORAN EXE         12345 07-03-98   2:05p"; a directory shows <DIR> in place of the size.
-std::string EntryLine(const DirEntry& entry) {
+std::string EntryLine(const dos::DirEntry& entry) {
   const size_t dot = entry.name.find('.');
   const std::string stem = entry.name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : entry.name.substr(dot + 1);
@@ -34,25 +34,25 @@ std::string EntryLine(const DirEntry& entry) {
 
 }  // namespace
 
-void Shell::Impl::DirCommand(const shell::CommandLine& command) {
-  Dos& dos = machine.dos();
-  const std::vector<std::string> names = shell::NamesOf(command);
+void Shell::Impl::DirCommand(const CommandLine& command) {
+  dos::Dos& dos = machine.dos();
+  const std::vector<std::string> names = NamesOf(command);
   std::string directory;
   std::string pattern = "*.*";
   try {
     if (names.empty()) {
       directory = dos.CurrentDirectory();
-    } else if (const char drive = shell::DriveOnly(names.front())) {
+    } else if (const char drive = DriveOnly(names.front())) {
       if (!dos.HasDrive(drive)) {
         Line("Invalid drive specification");
         return;
       }
       directory = dos.CurrentDirectory(drive);
-    } else if (!shell::HasWildcards(names.front()) && dos.IsDirectory(names.front())) {
+    } else if (!HasWildcards(names.front()) && dos.IsDirectory(names.front())) {
       directory = dos.FullPath(names.front());
     } else {
-      const shell::PathSplit split = shell::SplitLastPart(names.front());
-      directory = shell::DirectoryOfPrefix(dos, split.prefix);
+      const PathSplit split = SplitLastPart(names.front());
+      directory = DirectoryOfPrefix(dos, split.prefix);
       if (!split.last.empty()) pattern = split.last;
       // "dir ZEL" lists ZEL.*, as DOS does.
       if (pattern.find('.') == std::string::npos) pattern += ".*";
@@ -62,9 +62,9 @@ void Shell::Impl::DirCommand(const shell::CommandLine& command) {
     return;
   }
 
-  std::vector<DirEntry> entries;
+  std::vector<dos::DirEntry> entries;
   try {
-    entries = dos.List(shell::JoinPath(directory, pattern));
+    entries = dos.List(JoinPath(directory, pattern));
   } catch (const RuntimeError&) {
     Line("Path not found");
     return;
@@ -79,7 +79,7 @@ void Shell::Impl::DirCommand(const shell::CommandLine& command) {
   }
   int files = 0;
   unsigned long long bytes = 0;
-  for (const DirEntry& entry : entries) {
+  for (const dos::DirEntry& entry : entries) {
     Line(EntryLine(entry));
     if (!entry.directory) {
       ++files;
@@ -98,4 +98,4 @@ void Shell::Impl::DirCommand(const shell::CommandLine& command) {
   Line(line);
 }
 
-}  // namespace pc
+}  // namespace pc::shell

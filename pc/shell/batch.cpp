@@ -3,9 +3,9 @@
 
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 // Lines end at CR LF, a lone CR or a lone LF; the text ends at its first Ctrl-Z.
@@ -53,12 +53,12 @@ std::string ReplaceParameters(std::string_view line, const std::vector<std::stri
 
 }  // namespace
 
-void Shell::Impl::RunBatch(const std::string& path, const shell::CommandLine& command) {
+void Shell::Impl::RunBatch(const std::string& path, const CommandLine& command) {
   Batch::Start start;
   try {
     start.text = machine.dos().ReadFile(path);
   } catch (const RuntimeError& error) {
-    Line(shell::FileErrorText(error.number()));
+    Line(FileErrorText(error.number()));
     return;
   }
   start.parameters.push_back(command.name);
@@ -90,7 +90,7 @@ void Shell::Impl::RunBatchChain(Batch& batch) {
     for (const std::string& raw : BatchLines(start.text)) {
       TakeBatchLineTurn();
       if (BreakEndsBatch(batch)) return;
-      const std::string line = shell::TrimBlanks(ReplaceParameters(raw, start.parameters));
+      const std::string line = TrimBlanks(ReplaceParameters(raw, start.parameters));
       if (line.empty()) continue;
       if (Echo() && line.front() != '@') {
         SeparateFromOutput();
@@ -121,4 +121,4 @@ bool Shell::Impl::BreakEndsBatch(Batch& batch) {
   return true;
 }
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -5,9 +5,9 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 // Outside programs found as if a directory on the PATH held them.
@@ -29,7 +29,7 @@ bool IsRunnableExtension(std::string_view extension) {
   return false;
 }
 
-bool IsFile(const Dos& dos, const std::string& path) {
+bool IsFile(const dos::Dos& dos, const std::string& path) {
   try {
     return dos.Exists(path) && !dos.IsDirectory(path);
   } catch (const RuntimeError&) {
@@ -61,17 +61,17 @@ class ForegroundScope {
 
 }  // namespace
 
-void Shell::Impl::RunExternal(const shell::CommandLine& command) {
-  Dos& dos = machine.dos();
-  const std::string name = shell::Upper(command.name);
-  const shell::PathSplit split = shell::SplitLastPart(name);
+void Shell::Impl::RunExternal(const CommandLine& command) {
+  dos::Dos& dos = machine.dos();
+  const std::string name = Upper(command.name);
+  const PathSplit split = SplitLastPart(name);
   const bool has_path = !split.prefix.empty();
   const size_t dot = split.last.find('.');
   const std::string stem = split.last.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : split.last.substr(dot + 1);
 
   std::string found;
-  if (!stem.empty() && !shell::HasWildcards(name)) {
+  if (!stem.empty() && !HasWildcards(name)) {
     if (dot != std::string::npos) {
       if (IsRunnableExtension(extension) && IsFile(dos, name)) found = name;
     } else {
@@ -131,7 +131,7 @@ void Shell::Impl::RunProgram(const std::string& identity, std::string_view tail)
     // The colour is each program's own: whoever started this one gets its colour back.
     ColourScope colour(machine.video());
     try {
-      exit = program->Run(machine, shell::TrimBlanks(tail));
+      exit = program->Run(machine, TrimBlanks(tail));
     } catch (const RuntimeError& error) {
       // A program without an error handler of its own ends with the run-time error message.
       ToLineStart();
@@ -147,4 +147,4 @@ void Shell::Impl::RunProgram(const std::string& identity, std::string_view tail)
   if (!exit.start_in_place.empty()) RunLine(exit.start_in_place);
 }
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -1,14 +1,14 @@
 #pragma once
 // Internal to the DOS layer: the first phase of path handling. A DOS path is made into a clean
 // DOS name (drive letter, upper case, `\` parts, `.` dropped, `..` held at the root, parts cut to
-// 8.3, allowed characters only) without touching the host. Only pc/dos.cpp joins the result to a
-// drive's host directory.
+// 8.3, allowed characters only) without touching the host. Only pc/dos/dos.cpp joins the result to
+// a drive's host directory.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace pc::dospath {
+namespace pc::dos::path {
 
 // The drive letter of a path ("C:..." gives 'C', upper case; 0 when none) and the rest. Blanks
 // around the whole path are dropped. A ':' after anything but one letter is error 64.
@@ -45,4 +45,4 @@ bool HasWildcards(std::string_view part);
 // "C:\ZELVORA\DATA", "A:\".
 std::string JoinDos(char drive, const std::vector<std::string>& parts);
 
-}  // namespace pc::dospath
+}  // namespace pc::dos::path

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace pc::runtime {
 
 // A single-precision value as a file item: at most 15 significant digits of the value, trailing
 // zeros dropped, no zero before the point (".5"), exponent form beyond 15 digits before or 15
@@ -68,4 +68,4 @@ class SequentialReader {
   size_t pos_ = 0;
 };
 
-}  // namespace pc
+}  // namespace pc::runtime

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace pc::runtime {
 
 // Fixed notation with no zero before the point: "1250", "12.5", ".0125".
 inline void AppendFixedDigits(std::string& out, std::string_view digits, int exponent) {
@@ -33,4 +33,4 @@ inline void AppendMantissaDigits(std::string& out, std::string_view digits) {
   }
 }
 
-}  // namespace pc
+}  // namespace pc::runtime

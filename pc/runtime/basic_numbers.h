@@ -3,7 +3,7 @@
 // 32-bit longs, and single-precision values rounded at each step.
 #include <cstdint>
 
-namespace pc {
+namespace pc::runtime {
 
 // Nearest whole number; an exact half goes to the even neighbour, as the PC's floating-point unit
 // rounds by default. Outside -32768..32767 is run-time error 6.
@@ -17,4 +17,4 @@ float DivideSingle(double a, double b);
 // 2 ^ n as a 16-bit integer (error 6 when it does not fit).
 int16_t PowerOfTwoInteger(double n);
 
-}  // namespace pc
+}  // namespace pc::runtime

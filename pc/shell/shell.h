@@ -5,8 +5,10 @@
 #include <string_view>
 
 namespace pc {
-
 class Machine;
+}  // namespace pc
+
+namespace pc::shell {
 
 class Shell {
  public:
@@ -27,4 +29,4 @@ class Shell {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace pc
+}  // namespace pc::shell

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace pc::runtime {
 
 // Up to 7 significant digits, a leading blank for values of 0 and above and "-" otherwise, no
 // zero before the decimal point: 0 -> " 0", 0.5 -> " .5", -0.25 -> "-.25", 12345.6 -> " 12345.6".
@@ -34,4 +34,4 @@ double NumberValue(std::string_view text);
 // run-time error 6.
 float SingleValue(std::string_view text);
 
-}  // namespace pc
+}  // namespace pc::runtime

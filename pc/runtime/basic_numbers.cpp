@@ -1,10 +1,10 @@
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 
 #include <cmath>
 
 #include "pc/runtime_error.h"
 
-namespace pc {
+namespace pc::runtime {
 
 int16_t ToInteger(double value) {
   if (std::isnan(value)) throw RuntimeError(kOverflow);
@@ -29,4 +29,4 @@ float DivideSingle(double a, double b) {
 
 int16_t PowerOfTwoInteger(double n) { return ToInteger(std::pow(2.0, n)); }
 
-}  // namespace pc
+}  // namespace pc::runtime

@@ -3,9 +3,9 @@
 
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
-#include "pc/shell_impl.h"
+#include "pc/shell/impl.h"
 
-namespace pc {
+namespace pc::shell {
 namespace {
 
 constexpr size_t kAnswerLimit = 127;
@@ -13,7 +13,7 @@ constexpr size_t kAnswerLimit = 127;
 }  // namespace
 
 void Shell::Impl::ChangeDrive(char letter) {
-  Dos& dos = machine.dos();
+  dos::Dos& dos = machine.dos();
   if (!dos.HasDrive(letter)) {
     Line("Invalid drive specification");
     return;
@@ -25,15 +25,15 @@ void Shell::Impl::ChangeDrive(char letter) {
   }
 }
 
-void Shell::Impl::ChangeDirectoryCommand(const shell::CommandLine& command) {
-  Dos& dos = machine.dos();
-  const std::vector<std::string> names = shell::NamesOf(command);
+void Shell::Impl::ChangeDirectoryCommand(const CommandLine& command) {
+  dos::Dos& dos = machine.dos();
+  const std::vector<std::string> names = NamesOf(command);
   if (names.empty()) {
     Line(dos.CurrentDirectory());
     return;
   }
   const std::string& target = names.front();
-  if (const char drive = shell::DriveOnly(target)) {
+  if (const char drive = DriveOnly(target)) {
     if (!dos.HasDrive(drive)) {
       Line("Invalid drive specification");
     } else {
@@ -41,7 +41,7 @@ void Shell::Impl::ChangeDirectoryCommand(const shell::CommandLine& command) {
     }
     return;
   }
-  if (target.size() >= 2 && target[1] == ':' && !dos.HasDrive(shell::Upper(target)[0])) {
+  if (target.size() >= 2 && target[1] == ':' && !dos.HasDrive(Upper(target)[0])) {
     Line("Invalid drive specification");
     return;
   }
@@ -52,8 +52,8 @@ void Shell::Impl::ChangeDirectoryCommand(const shell::CommandLine& command) {
   }
 }
 
-void Shell::Impl::MakeDirectoryCommand(const shell::CommandLine& command) {
-  const std::vector<std::string> names = shell::NamesOf(command);
+void Shell::Impl::MakeDirectoryCommand(const CommandLine& command) {
+  const std::vector<std::string> names = NamesOf(command);
   if (names.empty()) {
     Line("Required parameter missing");
     return;
@@ -65,13 +65,13 @@ void Shell::Impl::MakeDirectoryCommand(const shell::CommandLine& command) {
   }
 }
 
-void Shell::Impl::TypeCommand(const shell::CommandLine& command) {
-  const std::vector<std::string> names = shell::NamesOf(command);
+void Shell::Impl::TypeCommand(const CommandLine& command) {
+  const std::vector<std::string> names = NamesOf(command);
   if (names.empty()) {
     Line("Required parameter missing");
     return;
   }
-  if (shell::HasWildcards(names.front())) {
+  if (HasWildcards(names.front())) {
     Line("File not found");
     return;
   }
@@ -83,7 +83,7 @@ void Shell::Impl::TypeCommand(const shell::CommandLine& command) {
     }
     bytes = machine.dos().ReadFile(names.front());
   } catch (const RuntimeError& error) {
-    Line(shell::FileErrorText(error.number()));
+    Line(FileErrorText(error.number()));
     return;
   }
   // A text file ends at its first end-of-file mark (Ctrl-Z).
@@ -92,9 +92,9 @@ void Shell::Impl::TypeCommand(const shell::CommandLine& command) {
   Out(bytes);
 }
 
-void Shell::Impl::DeleteCommand(const shell::CommandLine& command) {
-  Dos& dos = machine.dos();
-  const std::vector<std::string> names = shell::NamesOf(command);
+void Shell::Impl::DeleteCommand(const CommandLine& command) {
+  dos::Dos& dos = machine.dos();
+  const std::vector<std::string> names = NamesOf(command);
   if (names.empty()) {
     Line("Required parameter missing");
     return;
@@ -102,21 +102,21 @@ void Shell::Impl::DeleteCommand(const shell::CommandLine& command) {
   std::string directory;
   std::string pattern;
   try {
-    if (!shell::HasWildcards(names.front()) && dos.IsDirectory(names.front())) {
+    if (!HasWildcards(names.front()) && dos.IsDirectory(names.front())) {
       directory = dos.FullPath(names.front());
       pattern = "*.*";
     } else {
-      const shell::PathSplit split = shell::SplitLastPart(names.front());
-      directory = shell::DirectoryOfPrefix(dos, split.prefix);
+      const PathSplit split = SplitLastPart(names.front());
+      directory = DirectoryOfPrefix(dos, split.prefix);
       pattern = split.last;
     }
   } catch (const RuntimeError&) {
     Line("File not found");
     return;
   }
-  std::vector<DirEntry> files;
+  std::vector<dos::DirEntry> files;
   try {
-    for (const DirEntry& entry : dos.List(shell::JoinPath(directory, pattern))) {
+    for (const dos::DirEntry& entry : dos.List(JoinPath(directory, pattern))) {
       if (!entry.directory) files.push_back(entry);
     }
   } catch (const RuntimeError&) {
@@ -128,19 +128,19 @@ void Shell::Impl::DeleteCommand(const shell::CommandLine& command) {
   if (pattern == "*.*" || pattern == "*") {
     Line("All files in directory will be deleted!");
     Out("Are you sure (Y/N)?");
-    const std::string answer = shell::TrimBlanks(ReadLine(kAnswerLimit));
+    const std::string answer = TrimBlanks(ReadLine(kAnswerLimit));
     if (answer.empty() || std::toupper(static_cast<unsigned char>(answer[0])) != 'Y') return;
   }
-  for (const DirEntry& entry : files) {
+  for (const dos::DirEntry& entry : files) {
     try {
-      dos.Delete(shell::JoinPath(directory, entry.name));
+      dos.Delete(JoinPath(directory, entry.name));
     } catch (const RuntimeError& error) {
-      Line(shell::FileErrorText(error.number()));
+      Line(FileErrorText(error.number()));
     }
   }
 }
 
-void Shell::Impl::EchoCommand(const shell::CommandLine& command) {
+void Shell::Impl::EchoCommand(const CommandLine& command) {
   std::string_view tail = command.tail;
   // "echo." shows what follows the dot, an empty line for nothing.
   if (!tail.empty() && tail.front() == '.') {
@@ -148,7 +148,7 @@ void Shell::Impl::EchoCommand(const shell::CommandLine& command) {
     return;
   }
   if (!tail.empty() && (tail.front() == ' ' || tail.front() == '\t')) tail.remove_prefix(1);
-  const std::string word = shell::Upper(shell::TrimBlanks(tail));
+  const std::string word = Upper(TrimBlanks(tail));
   if (word.empty()) {
     Line(Echo() ? "ECHO is on" : "ECHO is off");
   } else if (word == "ON") {
@@ -160,7 +160,7 @@ void Shell::Impl::EchoCommand(const shell::CommandLine& command) {
   }
 }
 
-void Shell::Impl::PromptCommand(const shell::CommandLine& command) {
+void Shell::Impl::PromptCommand(const CommandLine& command) {
   std::string_view tail = command.tail;
   while (!tail.empty() && (tail.front() == ' ' || tail.front() == '\t')) tail.remove_prefix(1);
   prompt = tail.empty() ? std::string("$p$g") : std::string(tail);
@@ -183,4 +183,4 @@ bool Shell::Impl::SwitchOffAllowed() {
       "A program is still resident; its data will be lost. Switch off anyway (Y/N)?", true);
 }
 
-}  // namespace pc
+}  // namespace pc::shell
