@@ -53,18 +53,13 @@ void CheckHeldCardRead(const std::string& bytes, const shared::CardDescriptionFi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes = fuzz::Bytes(data, size);
-  shared::CardDescriptionFile card;
-  const bool read = fuzz::Completes(
-      [&] {
-        pc::SequentialReader in(bytes);
-        card = shared::ReadCardDescription(in);
-      },
-      {pc::kOverflow, pc::kSubscriptOutOfRange, pc::kInputPastEnd});
-  if (!read) return 0;
-  const int entries = pc::ToInteger(static_cast<double>(card.ProgramLineCount) + 1);
-  CheckHeldCardRead(bytes, card, entries);
-  if (!HasQuotedText(card, entries)) {
-    fuzz::CheckRoundTrip(card, Read, shared::WriteCardDescription);
+  const auto card = fuzz::ReadOrRefuse(
+      bytes, Read, {pc::kOverflow, pc::kSubscriptOutOfRange, pc::kInputPastEnd});
+  if (!card) return 0;
+  const int entries = pc::ToInteger(static_cast<double>(card->ProgramLineCount) + 1);
+  CheckHeldCardRead(bytes, *card, entries);
+  if (!HasQuotedText(*card, entries)) {
+    fuzz::CheckRoundTrip(*card, Read, shared::WriteCardDescription);
   }
   return 0;
 }

@@ -26,13 +26,10 @@ shared::ConfigurationFile Read(pc::SequentialReader& in) { return shared::ReadCo
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  shared::ConfigurationFile config;
-  const bool read = fuzz::Completes(
-      [&] {
-        pc::SequentialReader in(fuzz::Bytes(data, size));
-        config = shared::ReadConfiguration(in);
-      },
-      {pc::kOverflow, pc::kInputPastEnd});
-  if (read && !HasQuotedText(config)) fuzz::CheckRoundTrip(config, Read, shared::WriteConfiguration);
+  const auto config =
+      fuzz::ReadOrRefuse(fuzz::Bytes(data, size), Read, {pc::kOverflow, pc::kInputPastEnd});
+  if (config && !HasQuotedText(*config)) {
+    fuzz::CheckRoundTrip(*config, Read, shared::WriteConfiguration);
+  }
   return 0;
 }

@@ -2,8 +2,11 @@
 // The round trip of a file in the sequential text form: what was read, written and read again
 // holds the same values. The writer gives distinct bytes for distinct values, so the check is
 // that the second write repeats the first one's bytes, and that the bytes read to their end.
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pc/sequential_text.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -16,6 +19,19 @@ inline bool AnyHasQuote(std::initializer_list<std::string_view> texts) {
     if (text.find('"') != std::string_view::npos) return true;
   }
   return false;
+}
+
+// What `read` makes of the bytes, or nothing when it raises one of the `allowed` errors.
+template <class Read>
+auto ReadOrRefuse(std::string_view bytes, Read read, std::initializer_list<int> allowed) {
+  std::optional<decltype(read(std::declval<pc::SequentialReader&>()))> value;
+  Completes(
+      [&] {
+        pc::SequentialReader in{std::string(bytes)};
+        value = read(in);
+      },
+      allowed);
+  return value;
 }
 
 template <class Value, class Read, class Write>

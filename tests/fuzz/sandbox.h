@@ -6,72 +6,68 @@
 //   <root>/DECOY.TXT a decoy right above the drive's root
 //
 // The seed tree holds host names DOS sees (some in lower or mixed case), names it does not see,
-// and links into the decoys, which DOS must not follow. Snapshot() records everything outside
+// and links into the decoys, which DOS must not follow. Take() records everything outside
 // the drive (names, kinds, sizes, modes, times, contents) so that a run can be checked to have
 // changed none of it.
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "pc/program.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/host_dir.h"
 
 namespace fuzz {
 
 class Sandbox {
  public:
   Sandbox() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/zel-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) Fault("cannot make the sandbox directory");
-    root_ = pattern;
-    MakeDir(root_ + "/drive");
-    MakeDir(root_ + "/outside");
-    MakeDir(root_ + "/outside/ZELVORA");
-    WriteFile(root_ + "/outside/DECOY.TXT", "outside\r\n");
-    WriteFile(root_ + "/outside/ZELVORA/MBOOT.ZEL", "\"outside\",\"\\data\\\",\"x\",\"y\"\r\n");
-    WriteFile(root_ + "/DECOY.TXT", "above the drive\r\n");
+    root_.MakeDir("drive");
+    root_.MakeDir("outside");
+    root_.MakeDir("outside/ZELVORA");
+    root_.Write("outside/DECOY.TXT", "outside\r\n");
+    root_.Write("outside/ZELVORA/MBOOT.ZEL", "\"outside\",\"\\data\\\",\"x\",\"y\"\r\n");
+    root_.Write("DECOY.TXT", "above the drive\r\n");
     Reset();
   }
-  ~Sandbox() { RemoveTree(root_); }
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
 
-  const std::string& root() const { return root_; }
-  std::string drive() const { return root_ + "/drive"; }
+  std::string drive() const { return root_ / "drive"; }
 
   // The drive back to its seed tree.
   void Reset() {
-    const std::string d = drive();
-    EmptyDirectory(d);
-    MakeDir(d + "/ZELVORA");
-    MakeDir(d + "/ZELVORA/DATA");
-    MakeDir(d + "/empty");
-    WriteFile(d + "/AUTOEXEC.BAT", "@echo off\r\nprompt $p$g\r\n");
-    WriteFile(d + "/ZELVORA/mboot.zel", "\"default\",\"\\data\\\",\"current\",\"zelvora\"\r\n");
-    WriteFile(d + "/ZELVORA/readme.txt", "one\r\ntwo\r\n\x1a");
-    WriteFile(d + "/ZELVORA/Mixed.Cfg", "1,2,3\r\n");
-    WriteFile(d + "/ZELVORA/DATA/DEMO.CFG", "\"temp 1\",\"deg\"\r\n");
-    WriteFile(d + "/ZELVORA/DATA/NOEXT", "");
-    WriteFile(d + "/ZELVORA/GO.BAT", "echo %1 %2\r\ndir /w\r\n");
-    WriteFile(d + "/ZELVORA/ZELFONT.COM", pc::ProgramRegistry::ProgramFileBytes("zelfont"));
-    // Host names DOS does not see.
-    WriteFile(d + "/verylongname.text", "hidden\r\n");
-    WriteFile(d + "/two.dots.txt", "hidden\r\n");
-    WriteFile(d + "/with blank.txt", "hidden\r\n");
-    Link("../outside", d + "/OUT");
-    Link("../outside/DECOY.TXT", d + "/DECOY.TXT");
-    Link("../../outside/ZELVORA", d + "/ZELVORA/UP");
+    std::error_code ignored;
+    std::filesystem::remove_all(drive(), ignored);  // links are removed, not followed
+    root_.MakeDir("drive");
+    for (const char* dir : {"ZELVORA", "ZELVORA/DATA", "empty"}) {
+      root_.MakeDir("drive/" + std::string(dir));
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"AUTOEXEC.BAT", "@echo off\r\nprompt $p$g\r\n"},
+        {"ZELVORA/mboot.zel", "\"default\",\"\\data\\\",\"current\",\"zelvora\"\r\n"},
+        {"ZELVORA/readme.txt", "one\r\ntwo\r\n\x1a"},
+        {"ZELVORA/Mixed.Cfg", "1,2,3\r\n"},
+        {"ZELVORA/DATA/DEMO.CFG", "\"temp 1\",\"deg\"\r\n"},
+        {"ZELVORA/DATA/NOEXT", ""},
+        {"ZELVORA/GO.BAT", "echo %1 %2\r\ndir /w\r\n"},
+        {"ZELVORA/ZELFONT.COM", pc::ProgramRegistry::ProgramFileBytes("zelfont")},
+        // Host names DOS does not see.
+        {"verylongname.text", "hidden\r\n"},
+        {"two.dots.txt", "hidden\r\n"},
+        {"with blank.txt", "hidden\r\n"},
+    };
+    for (const auto& [name, bytes] : files) root_.Write("drive/" + std::string(name), bytes);
+    root_.Link("../outside", "drive/OUT");
+    root_.Link("../outside/DECOY.TXT", "drive/DECOY.TXT");
+    root_.Link("../../outside/ZELVORA", "drive/ZELVORA/UP");
   }
 
   // A file on the drive (`relative` to its root); a link or a directory in the way stays.
@@ -79,7 +75,8 @@ class Sandbox {
     const int fd = ::open((drive() + "/" + relative).c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
     if (!written) Fault("cannot write a sandbox file", relative);
   }
@@ -89,7 +86,7 @@ class Sandbox {
   // Everything under the root but the drive's contents.
   Snapshot Take() const {
     Snapshot shot;
-    Record(root_, "", shot);
+    Record(root_.path(), "", shot);
     return shot;
   }
 
@@ -114,30 +111,6 @@ class Sandbox {
   }
 
  private:
-  static void MakeDir(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) != 0) Fault("cannot make a sandbox directory", path);
-  }
-  static void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) Fault("cannot write a sandbox file", path);
-  }
-  static void Link(const std::string& target, const std::string& path) {
-    if (::symlink(target.c_str(), path.c_str()) != 0) Fault("cannot make a sandbox link", path);
-  }
-  static void RemoveTree(const std::string& path) {
-    ::nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-        FTW_DEPTH | FTW_PHYS);
-  }
-  static void EmptyDirectory(const std::string& path) {
-    RemoveTree(path);
-    // A run may have left the directory without the permission to be listed or written.
-    ::mkdir(path.c_str(), 0777);
-    ::chmod(path.c_str(), 0777);
-  }
-
   void Record(const std::string& host, const std::string& relative, Snapshot& shot) const {
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0) return;
@@ -167,7 +140,7 @@ class Sandbox {
     ::closedir(dir);
   }
 
-  std::string root_;
+  testsupport::HostDir root_;
 };
 
 }  // namespace fuzz

@@ -7,16 +7,11 @@
 #include "tests/fuzz/round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  shared::StartupFile startup;
-  const bool read = fuzz::Completes(
-      [&] {
-        pc::SequentialReader in(fuzz::Bytes(data, size));
-        startup = shared::ReadStartup(in);
-      },
-      {pc::kInputPastEnd});
-  if (read && !fuzz::AnyHasQuote({startup.ConfigName, startup.DataSubdir, startup.CardFileName,
-                                  startup.ProductDir})) {
-    fuzz::CheckRoundTrip(startup, shared::ReadStartup, shared::WriteStartup);
+  const auto startup =
+      fuzz::ReadOrRefuse(fuzz::Bytes(data, size), shared::ReadStartup, {pc::kInputPastEnd});
+  if (startup && !fuzz::AnyHasQuote({startup->ConfigName, startup->DataSubdir,
+                                     startup->CardFileName, startup->ProductDir})) {
+    fuzz::CheckRoundTrip(*startup, shared::ReadStartup, shared::WriteStartup);
   }
   return 0;
 }
