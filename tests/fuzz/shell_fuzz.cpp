@@ -1,6 +1,7 @@
 // The command interpreter and its batch files on a drive in a sandbox: whatever is typed and
-// whatever the batch files hold, nothing outside the drive's host directory changes, nothing
-// but a switch-off leaves the prompt, and a prompt left by `exit` leaves no file open.
+// whatever the batch files hold, nothing outside the drive's host directory changes, no error
+// escapes the prompt, the cursor stays on the screen, and a prompt left by `exit` leaves no
+// file open.
 //
 // Input: the keys typed at the prompt (a byte a key, LF as Enter, 00h and a byte as an extended
 // key), then files for the drive's root, each behind a line "##NAME" (an 8.3 name):
