@@ -1,38 +1,31 @@
 #include "app/session.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/program_catalogue.h"
-#include "pc/devices/card_setup.h"
 #include "pc/host_ports.h"
 #include "pc/runtime_error.h"
 
 namespace app {
 namespace fs = std::filesystem;
 
-namespace {
-constexpr long long kDisketteBytes = 1'457'664;  // a 1.44 MB diskette
+std::string DistributionDirectory() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (program.parent_path() / ZEL_DIST_FROM_PROGRAM).lexically_normal().string();
 }
 
-std::string DistributionDirectory() { return ZEL_DIST_DIR; }
-
-void PrepareDefaultDrives(SessionOptions& options, const std::string& dist_dir) {
-  if (options.work_dir.empty()) {
-    const char* home = std::getenv("HOME");
-    options.work_dir = std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.zelpc";
+pc::devices::CardSetup ParseCardOptions(const SessionOptions& options) {
+  pc::devices::CardSetup card;
+  for (const std::string& option : options.card_options) {
+    std::string error;
+    if (!pc::devices::ParseCardOption(option, card, error)) {
+      throw std::runtime_error("--card " + option + ": " + error);
+    }
   }
-  const fs::path work(options.work_dir);
-  const fs::path a = work / "A";
-  const fs::path c = work / "C";
-  std::error_code ec;
-  fs::remove_all(a, ec);
-  fs::create_directories(a);
-  fs::copy(dist_dir, a, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::create_directories(c);
-  options.drives.push_back(DriveMapping{'A', a.string(), true, false, kDisketteBytes});
-  options.drives.push_back(DriveMapping{'C', c.string(), false, false, -1});
+  return card;
 }
 
 std::unique_ptr<pc::Machine> CreateMachine(const SessionOptions& options) {
@@ -48,14 +41,7 @@ std::unique_ptr<pc::Machine> CreateMachine(const SessionOptions& options) {
     machine->dos().MapDrive(d.letter, config);
   }
 
-  pc::devices::CardSetup card;
-  for (const std::string& option : options.card_options) {
-    std::string error;
-    if (!pc::devices::ParseCardOption(option, card, error)) {
-      throw std::runtime_error("--card " + option + ": " + error);
-    }
-  }
-  pc::devices::AttachCards(*machine, card);
+  pc::devices::AttachCards(*machine, ParseCardOptions(options));
 
   if (!options.host_ports.empty()) {
     const size_t dash = options.host_ports.find('-');

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/devices/card_setup.h"
 #include "pc/machine.h"
 #include "pc/machine_profile.h"
 
@@ -20,7 +21,7 @@ struct DriveMapping {
 };
 
 struct SessionOptions {
-  std::vector<DriveMapping> drives;       // empty: the default working directory (see below)
+  std::vector<DriveMapping> drives;       // empty: the default drives (app/work_dir.h)
   std::string work_dir;                   // where the default drives live
   std::string start_directory = "A:\\ZELVORA";
   pc::MachineProfile profile;
@@ -32,15 +33,17 @@ struct SessionOptions {
   std::string printer_file;               // LPT1 output
 };
 
-// A fresh copy of the distribution disk (`dist_dir`) under `work_dir`/A and an empty hard disk
-// under `work_dir`/C (kept when it exists), as drives A: and C:.
-void PrepareDefaultDrives(SessionOptions& options, const std::string& dist_dir);
-
 // The machine, ready for its command prompt at `start_directory`. Errors (bad card option, host
 // ports refused) throw std::runtime_error with a message for the user.
 std::unique_ptr<pc::Machine> CreateMachine(const SessionOptions& options);
 
-// The source tree's distribution disk.
+// The distribution disk beside the running program: <program's folder>/../share/zelvora/dist
+// with the default install directories, in the build tree as in an installed tree. Empty when
+// the program's own path cannot be read.
 std::string DistributionDirectory();
+
+// The simulated card that `options.card_options` describe. Throws std::runtime_error naming the
+// option that is wrong.
+pc::devices::CardSetup ParseCardOptions(const SessionOptions& options);
 
 }  // namespace app

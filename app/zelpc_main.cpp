@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "app/work_dir.h"
 #include "pc/machine.h"
 #include "pc/scripted_driver.h"
 #include "pc/terminal/terminal_host.h"
@@ -28,36 +29,56 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "Usage: zelpc [OPTION]...\n"
-    "Runs the virtual PC at its DOS prompt on this terminal. Without --drive, drive A: holds a\n"
-    "fresh copy of the distribution disk and drive C: an empty hard disk, both under the working\n"
-    "directory, and the prompt starts in A:\\ZELVORA. The prompt's `exit` ends zelpc.\n"
+    "Runs the virtual PC at its DOS prompt on this terminal. Without --drive, drive\n"
+    "A: is a copy of the distribution disk, made at the first start and kept from\n"
+    "then on (remove the working directory's A folder for a fresh copy), and drive\n"
+    "C: a hard disk, both under the working directory; the prompt starts in\n"
+    "A:\\ZELVORA.\n"
+    "\n"
+    "The prompt has a drive change (A:), cd, md, copy, dir, type, del, cls, echo,\n"
+    "prompt, rem, pause and exit, and starts batch files and programs by name. It has\n"
+    "no history and no line editing: Backspace takes back a character, Esc the line.\n"
+    "`exit` ends zelpc (it asks first while a resident program is installed).\n"
+    "Ctrl-C is the PC's break key: at the prompt it drops the typed line, in a batch\n"
+    "file it asks \"Terminate batch job (Y/N)?\", and inside the programs it is an\n"
+    "ordinary key. Ctrl-\\ (or the signal SIGTERM or SIGHUP) switches the PC off at\n"
+    "once and restores the terminal.\n"
     "\n"
     "  --drive L=DIR[,diskette][,ro][,capacity=BYTES]\n"
-    "                       map drive L: to the host directory DIR (repeatable): a diskette\n"
-    "                       drive, write-protected, of the given size\n"
-    "  --start PATH         the drive and directory the prompt starts in (default A:\\ZELVORA)\n"
-    "  --workdir DIR        where the default drives live (default $HOME/.zelpc)\n"
+    "                       map drive L: to the host directory DIR (repeatable):\n"
+    "                       a diskette drive, write-protected, of the given size\n"
+    "  --start PATH         the drive and directory the prompt starts in\n"
+    "                       (default A:\\ZELVORA)\n"
+    "  --workdir DIR        where the default drives live (default $HOME/.zelpc): a\n"
+    "                       new or empty directory, or one zelpc made; one zelpc at\n"
+    "                       a time\n"
     "  --adapter NAME       display adapter: vga (default), ega, cga, herc, mono\n"
     "  --ems BYTES          expanded memory free for resident programs (default 0)\n"
     "  --model-byte HEX     the ROM's model byte (default FC)\n"
-    "  --card OPTION        the simulated A/D card and its signals, one key=value each\n"
-    "                       (repeatable): kind=N, channels=N, bits=N, chN=SIGNAL\n"
-    "                       (const:C, ramp:FROM:TO:PERIOD, sine:OFFSET:AMPLITUDE:PERIOD,\n"
-    "                       list:A,B,C), din=N, busy=N, fault=kind3|dead|none,\n"
-    "                       ports=CH,LOW,HIGH[,STATUS[,MASK]], layout=right|left\n"
+    "  --card OPTION        the simulated A/D card and its signals, one key=value\n"
+    "                       each (repeatable): kind=N, channels=N, bits=N,\n"
+    "                       chN=SIGNAL (const:C, ramp:FROM:TO:PERIOD,\n"
+    "                       sine:OFFSET:AMPLITUDE:PERIOD with PERIOD in seconds\n"
+    "                       above 0, list:A,B,C), din=N, busy=N,\n"
+    "                       fault=kind3|dead|none, ports=CH,LOW,HIGH[,STATUS[,MASK]],\n"
+    "                       layout=right|left\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
-    "                       the date and time at switch-on (default: the host's)\n"
+    "                       the date and time at switch-on (default: the host's; with\n"
+    "                       --script 1998-07-03 14:05:00, so that a script replays)\n"
     "  --host-ports FIRST-LAST\n"
-    "                       use the host's real I/O ports in this range (hex, e.g. 300-31F)\n"
+    "                       use the host's real I/O ports in this range (hex, e.g.\n"
+    "                       300-31F)\n"
     "  --printer FILE       append what is printed on LPT1 to FILE\n"
-    "  --script FILE        run FILE's script headless on virtual time, dumps to standard\n"
-    "                       output (\"-\" reads standard input)\n"
-    "  --help               show this text\n";
+    "  --script FILE        run FILE's script headless on virtual time, dumps to\n"
+    "                       standard output (\"-\" reads standard input)\n"
+    "  --help               show this text\n"
+    "  --version            show zelpc's version\n";
 
 struct CommandLine {
   app::SessionOptions session;
   std::string script;
   bool help = false;
+  bool version = false;
 };
 
 // A mistake in the command line or its values: reported with exit status 2.
@@ -107,17 +128,34 @@ app::DriveMapping ParseDrive(const std::string& text) {
   return drive;
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 pc::DateTime ParseClock(const std::string& text) {
   pc::DateTime t;
   char tail = 0;
   const int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &t.year, &t.month, &t.day, &t.hour,
                             &t.minute, &t.second, &tail);
   if (n != 6 || t.year < 1980 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 ||
-      t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
-      t.second > 59) {
+      t.day > DaysInMonth(t.year, t.month) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+      t.minute > 59 || t.second < 0 || t.second > 59) {
     Fail("--clock: expected \"YYYY-MM-DD HH:MM:SS\" (1980-2099): " + text);
   }
   return t;
+}
+
+// Refused here rather than lost at the first print: the file must be one that can be written.
+void CheckPrinterFile(const std::string& path) {
+  const fs::path file(path);
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) Fail("--printer: a directory, not a file: " + path);
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(dir, ec)) Fail("--printer: no such directory: " + dir.string());
+  const fs::path target = fs::exists(file, ec) ? file : dir;
+  if (access(target.c_str(), W_OK) != 0) Fail("--printer: cannot write " + path);
 }
 
 void CheckHostPorts(const std::string& text) {
@@ -148,6 +186,8 @@ CommandLine Parse(int argc, char** argv) {
     };
     if (name == "--help" || name == "-h") {
       line.help = true;
+    } else if (name == "--version") {
+      line.version = true;
     } else if (name == "--drive") {
       s.drives.push_back(ParseDrive(value()));
     } else if (name == "--start") {
@@ -177,6 +217,7 @@ CommandLine Parse(int argc, char** argv) {
       CheckHostPorts(s.host_ports);
     } else if (name == "--printer") {
       s.printer_file = value();
+      CheckPrinterFile(s.printer_file);
     } else if (name == "--script") {
       line.script = value();
     } else {
@@ -190,7 +231,16 @@ CommandLine Parse(int argc, char** argv) {
   return line;
 }
 
-std::unique_ptr<pc::Machine> Build(app::SessionOptions& options) {
+// The machine and, with the default drives, the lock on their working directory, which is held
+// until the machine is gone.
+struct Session {
+  std::unique_ptr<app::WorkDirLock> work_dir_lock;
+  std::unique_ptr<pc::Machine> machine;
+};
+
+Session Build(app::SessionOptions& options) {
+  Session session;
+  app::ParseCardOptions(options);  // a mistake there is reported before the drives are touched
   if (options.drives.empty()) {
     if (options.work_dir.empty()) {
       const char* home = std::getenv("HOME");
@@ -199,14 +249,10 @@ std::unique_ptr<pc::Machine> Build(app::SessionOptions& options) {
       }
       options.work_dir = std::string(home) + "/.zelpc";
     }
-    std::error_code error;
-    fs::create_directories(options.work_dir, error);
-    if (error) {
-      Fail("cannot make the working directory " + options.work_dir + ": " + error.message());
-    }
-    app::PrepareDefaultDrives(options, app::DistributionDirectory());
+    session.work_dir_lock = app::PrepareDefaultDrives(options, app::DistributionDirectory());
   }
-  return app::CreateMachine(options);
+  session.machine = app::CreateMachine(options);
+  return session;
 }
 
 int RunScript(app::SessionOptions& options, const std::string& path) {
@@ -216,9 +262,9 @@ int RunScript(app::SessionOptions& options, const std::string& path) {
     if (!file) Fail("cannot read the script " + path);
   }
   std::istream& script = path == "-" ? std::cin : file;
-  auto machine = Build(options);
-  pc::ScriptedDriver driver(*machine);
-  const bool ok = driver.RunScript(script, std::cout);
+  Session session = Build(options);
+  pc::ScriptedDriver driver(*session.machine);
+  const bool ok = driver.RunScript(script, std::cout, std::cerr);
   std::cout.flush();
   return ok ? 0 : 1;
 }
@@ -227,7 +273,8 @@ int RunOnTerminal(app::SessionOptions& options) {
   if (!pc::terminal::TerminalHost::Available()) {
     Fail("standard input and output must be a terminal (or run a script with --script FILE)");
   }
-  auto machine = Build(options);
+  Session session = Build(options);
+  pc::Machine* machine = session.machine.get();
   int ending_signal = 0;
   {
     pc::terminal::TerminalHost host(*machine);
@@ -247,6 +294,10 @@ int main(int argc, char** argv) {
     CommandLine line = Parse(argc, argv);
     if (line.help) {
       std::cout << kUsage;
+      return 0;
+    }
+    if (line.version) {
+      std::cout << "zelpc " << ZEL_VERSION << "\n";
       return 0;
     }
     if (!line.script.empty()) return RunScript(line.session, line.script);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "app/work_dir.h"
 #include "pc/kernel.h"
 #include "pc/machine.h"
 #include "pc/program.h"
@@ -171,7 +172,8 @@ std::unique_ptr<pc::Machine> MakeMachine(const fs::path& work_dir, pc::Clock::Mo
   app::SessionOptions options;
   options.work_dir = work_dir.string();
   options.clock = mode;
-  app::PrepareDefaultDrives(options, app::DistributionDirectory());
+  // The lock goes at once: nothing else works on the benchmark's own directory.
+  (void)app::PrepareDefaultDrives(options, app::DistributionDirectory());
   auto machine = app::CreateMachine(options);
   machine->programs().Register(std::string(kProbeIdentity), [ticks, &log] {
     return std::make_shared<TickProbeProgram>(ticks, log);

@@ -12,6 +12,7 @@ namespace installer {
 
 pc::ProgramExit Installer::Run(pc::Machine& machine, std::string_view /*command_tail*/) {
   machine_ = &machine;
+  machine.video().SetColour(7, 0);  // as the run-time library sets up the screen
   for (;;) {
     try {
       StartInstaller();

@@ -1,6 +1,35 @@
 #include "pc/bios.h"
 
+#include <algorithm>
+
+#include "pc/dos.h"
+
 namespace pc {
+
+namespace {
+
+constexpr uint16_t kEquipmentLow = 0x10;
+constexpr uint16_t kHardDiskCount = 0x75;
+constexpr uint8_t kDisketteBits = 0xC1;  // bit 0 and bits 6-7 of the equipment word
+
+struct DriveCounts {
+  int diskettes = 0;
+  int hard_disks = 0;
+};
+
+DriveCounts CountDrives(const Dos& dos) {
+  DriveCounts counts;
+  for (char letter : dos.DriveLetters()) {
+    if (!dos.Drive(letter).diskette) {
+      ++counts.hard_disks;
+    } else if (letter == 'A' || letter == 'B') {
+      ++counts.diskettes;
+    }
+  }
+  return counts;
+}
+
+}  // namespace
 
 Bios::Bios(const MachineProfile& profile) : profile_(profile) {
   const bool mono =
@@ -14,11 +43,20 @@ Bios::Bios(const MachineProfile& profile) : profile_(profile) {
   const uint16_t crtc = mono ? 0x3B4 : 0x3D4;
   data_[0x63] = static_cast<uint8_t>(crtc & 0xFF);
   data_[0x64] = static_cast<uint8_t>(crtc >> 8);
-  data_[0x75] = profile.hard_disks;
   data_[0x96] = profile.keyboard_flags;
 }
 
-uint8_t Bios::DataByte(uint16_t offset) const { return data_[offset & 0xFF]; }
+uint8_t Bios::DataByte(uint16_t offset) const {
+  offset &= 0xFF;
+  if (dos_ != nullptr && (offset == kEquipmentLow || offset == kHardDiskCount)) {
+    const DriveCounts counts = CountDrives(*dos_);
+    if (offset == kHardDiskCount) return static_cast<uint8_t>(std::min(counts.hard_disks, 255));
+    uint8_t bits = 0;
+    if (counts.diskettes > 0) bits = static_cast<uint8_t>(0x01 | (counts.diskettes - 1) << 6);
+    return static_cast<uint8_t>((data_[kEquipmentLow] & ~kDisketteBits) | bits);
+  }
+  return data_[offset];
+}
 
 void Bios::SetDataByte(uint16_t offset, uint8_t value) { data_[offset & 0xFF] = value; }
 

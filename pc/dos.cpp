@@ -581,6 +581,18 @@ std::string Dos::HostPath(std::string_view path) const {
   return host;
 }
 
+std::optional<FileIdentity> Dos::IdentityOf(std::string_view path) const {
+  Located loc = impl_->Locate(path, false);
+  const DriveState& drive = impl_->Ready(loc.drive);
+  const auto& parts = loc.path.parts;
+  if (parts.empty()) return std::nullopt;  // the root directory
+  UniqueFd dir = Impl::TryWalk(Impl::OpenRoot(drive), parts, parts.size() - 1, nullptr);
+  if (!dir.valid()) return std::nullopt;
+  std::optional<HostEntry> entry = Lookup(dir.get(), parts.back());
+  if (!entry || entry->directory) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(entry->dev), static_cast<uint64_t>(entry->ino)};
+}
+
 // ---- Whole files
 
 std::string Dos::ReadFile(std::string_view path) {

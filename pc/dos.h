@@ -56,6 +56,14 @@ struct DirEntry {
   std::time_t modified = 0;
 };
 
+// Which host file a DOS path names, to tell whether two paths name one file (two drives on one
+// host directory, a hard link): equal for one file, whatever the spellings.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // Matches an 8.3 name against a DOS wildcard pattern: name and extension separately, "*" fills
 // the rest of its part (what follows it in that part does not count), "?" one character or the
 // blank end of a part as on DOS ("DEMO?.CFG" matches "DEMO1.CFG" and "DEMO.CFG"); "*.*" also
@@ -106,6 +114,8 @@ class Dos {
   std::vector<DirEntry> List(std::string_view pattern) const;
   // The host path of an existing or new DOS file (for the platform layer: copy, swap files).
   std::string HostPath(std::string_view path) const;
+  // The identity of an existing file; none for a missing file or a directory.
+  std::optional<FileIdentity> IdentityOf(std::string_view path) const;
 
   // Whole files
   std::string ReadFile(std::string_view path);

@@ -29,6 +29,8 @@
 // - ArmTimer and ArmMultiplex inside a wake-up re-arm the waking program (a new timer count
 //   starts at its coming sleep); otherwise they set up the innermost foreground program.
 // - Removal at switch-off does not happen: swap files stay on the disk like on a real PC.
+// - The current colour is part of a resident's state: the one it went resident with, then the
+//   one each wake-up leaves; a wake-up draws in it and gives the interrupted program its own back.
 #include "pc/kernel.h"
 
 #include <algorithm>
@@ -84,6 +86,7 @@ struct PopupKernel::Impl {
     bool pending_removal = false;
     bool stopped = false;  // ended on an error; never woken again
     uint64_t last_pass = 0;
+    TextColour colour;  // the program's own, kept while it sleeps
   };
   struct Foreground {
     uint64_t order = 0;
@@ -186,6 +189,8 @@ struct PopupKernel::Impl {
         impl.current_multiplex = false;
       }
     } awake{*this};
+    // The woken program draws in its own colour; the interrupted one gets its colour back.
+    ColourScope colour(machine.video(), r.colour);
     ++wake_ups;
     current = &r;
     current_multiplex = multiplex;
@@ -198,6 +203,7 @@ struct PopupKernel::Impl {
     ResidentProgram::After after;
     try {
       after = program->HandleWakeUp(registers);
+      r.colour = machine.video().Colour();
     } catch (const RuntimeError& error) {
       registers = handed;
       ErrorStop(r, error.number(), multiplex);
@@ -304,6 +310,7 @@ void PopupKernel::FirstSleep(std::shared_ptr<ResidentProgram> program, std::stri
       throw;
     }
   }
+  r->colour = k.machine.video().Colour();
   r->order = ++k.last_order;
   r->due_tick = k.machine.clock().Ticks() + static_cast<uint64_t>(std::max(arm.timer_ticks, 1));
   k.residents.push_back(std::move(r));

@@ -32,6 +32,8 @@ std::string Alt(char letter) {
   return {};
 }
 
+bool IsBreak(std::string_view key) { return key == kCtrlC || key == kCtrlBreak; }
+
 std::optional<std::string> Named(std::string_view name) {
   auto lower = [](std::string_view s) {
     std::string out(s);
@@ -44,6 +46,8 @@ std::optional<std::string> Named(std::string_view name) {
   if (n == "backspace" || n == "bs") return kBackspace;
   if (n == "tab") return kTab;
   if (n == "space") return std::string(" ");
+  if (n == "ctrl-c") return kCtrlC;
+  if (n == "ctrl-break") return kCtrlBreak;
   if (n == "up") return Up();
   if (n == "down") return Down();
   if (n == "left") return Left();
@@ -94,6 +98,16 @@ std::string Keyboard::Wait() {
     }
     machine_.Idle(machine_.kernel().NextDueMicros());
   }
+}
+
+bool Keyboard::TakeBreak() {
+  for (auto key = buffer_.begin(); key != buffer_.end(); ++key) {
+    if (keys::IsBreak(*key)) {
+      buffer_.erase(buffer_.begin(), key + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Keyboard::Push(std::string key) {

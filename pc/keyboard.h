@@ -16,13 +16,18 @@ inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 inline const std::string kBackspace = "\b";
 inline const std::string kTab = "\t";
+inline const std::string kCtrlC = "\x03";                 // character 3 (scan 2Eh)
+inline const std::string kCtrlBreak = std::string(2, '\0');  // the buffer word 0000h
+// Ctrl-C or Ctrl-Break: what DOS takes as a break.
+bool IsBreak(std::string_view key);
 std::string F(int n);  // F1..F10
 std::string Up();
 std::string Down();
 std::string Left();
 std::string Right();
 std::string Alt(char letter);  // Alt-a .. Alt-z, Alt-0 .. Alt-9
-// "Enter", "Esc", "F1", "Up", "Alt-u", "Backspace", "Tab", "Space" or a single character.
+// "Enter", "Esc", "F1", "Up", "Alt-u", "Backspace", "Tab", "Space", "Ctrl-C", "Ctrl-Break" or a
+// single character.
 std::optional<std::string> Named(std::string_view name);
 }  // namespace keys
 
@@ -39,6 +44,10 @@ class Keyboard {
   void Push(std::string key);
   void PushText(std::string_view cp437);  // each byte one key ("\r" is Enter)
   bool HasKey() const { return !buffer_.empty(); }
+  // DOS's break check: takes a Ctrl-C or Ctrl-Break waiting in the buffer together with the keys
+  // typed before it, which the break cuts off; the keys typed after it stay. True when one was
+  // there.
+  bool TakeBreak();
   size_t Pending() const { return buffer_.size(); }
   void Flush() { buffer_.clear(); }
 

@@ -11,6 +11,7 @@ namespace pc {
 
 Machine::Machine(const MachineProfile& profile, Clock::Mode clock_mode)
     : clock_(clock_mode), bios_(profile), video_(bios_), keyboard_(*this) {
+  bios_.FollowDrives(dos_);
   kernel_ = std::make_unique<PopupKernel>(*this);
   shell_ = std::make_unique<Shell>(*this);
   // Files carry the machine's own date and time, as DOS stamps them; the listing shows the

@@ -1,6 +1,7 @@
 #include "pc/scripted_driver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,19 @@ constexpr int64_t kMicrosPerSecond = 1'000'000;
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+// A script's stretch of time: a finite number of seconds from 0 to a billion (some 31 years,
+// far inside the microsecond clock's range), and nothing else on the line.
+double ParseSeconds(const std::string& text) {
+  constexpr double kMostSeconds = 1e9;
+  size_t used = 0;
+  const double seconds = std::stod(text, &used);
+  if (text.find_first_not_of(' ', used) != std::string::npos || !std::isfinite(seconds) ||
+      seconds < 0 || seconds > kMostSeconds) {
+    throw std::invalid_argument("not a number of seconds: " + text);
+  }
+  return seconds;
 }
 
 }  // namespace
@@ -201,7 +215,7 @@ std::string ScriptedDriver::Attributes() const {
   return out;
 }
 
-bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out) {
+bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out, std::ostream& errors) {
   std::string line;
   int number = 0;
   if (!started_) Start();
@@ -221,7 +235,7 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out) {
       } else if (verb == "key") {
         Press(arg);
       } else if (verb == "advance") {
-        Advance(std::stod(arg));
+        Advance(ParseSeconds(arg));
       } else if (verb == "wakeups") {
         if (!WaitForWakeUps(std::stoi(arg))) out << "# the wake-ups did not come\n";
       } else if (verb == "screen") {
@@ -229,11 +243,11 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out) {
       } else if (verb == "attrs") {
         out << Attributes();
       } else {
-        out << "script line " << number << ": unknown command \"" << verb << "\"\n";
+        errors << "script line " << number << ": unknown command \"" << verb << "\"\n";
         return false;
       }
     } catch (const std::logic_error&) {
-      out << "script line " << number << ": bad argument \"" << arg << "\"\n";
+      errors << "script line " << number << ": bad argument \"" << arg << "\"\n";
       return false;
     }
     if (finished()) break;

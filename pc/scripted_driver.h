@@ -45,8 +45,8 @@ class ScriptedDriver : public Host {
   std::string Attributes() const;
 
   // Runs a script (see the README): type, line, key, advance, wakeups, screen, attrs.
-  // Dumps go to `out`. Returns false and writes a message on a bad line.
-  bool RunScript(std::istream& script, std::ostream& out);
+  // Dumps go to `out`. Returns false and writes a message to `errors` on a bad line.
+  bool RunScript(std::istream& script, std::ostream& out, std::ostream& errors);
 
   // Host
   void Idle(Machine& machine, int64_t deadline) override;

@@ -43,6 +43,8 @@ void Shell::RunPrompt() {
 void Shell::Execute(std::string_view command_line) {
   Impl& s = *impl_;
   Impl::EchoFrame frame(s, true);
+  // The caller's colour is its own: what the command line changes (cls) ends with it.
+  ColourScope colour(s.machine.video());
   const bool exit_before = s.exit_requested;
   ++s.execute_depth;
   try {
@@ -156,6 +158,11 @@ std::string Shell::Impl::ReadLine(size_t max_characters) {
   std::string line;
   for (;;) {
     const std::string key = machine.keyboard().Wait();
+    if (keys::IsBreak(key)) {
+      Out("^C\r\n");
+      NoteBreak();
+      return {};
+    }
     if (key.empty() || key[0] == '\0') continue;  // extended keys edit nothing here
     const char c = key[0];
     if (c == '\r') {
@@ -181,6 +188,41 @@ std::string Shell::Impl::ReadLine(size_t max_characters) {
     line += c;
     Out(std::string_view(&c, 1));
   }
+}
+
+bool Shell::Impl::AskYesNo(std::string_view question, bool cancel_is_no) {
+  Out(question);
+  Out(" ");
+  for (;;) {
+    const std::string key = machine.keyboard().Wait();
+    const int c = key.size() == 1 ? std::toupper(static_cast<unsigned char>(key[0])) : 0;
+    if (c == 'Y' || c == 'N') {
+      Line(key);
+      return c == 'Y';
+    }
+    if (!cancel_is_no) continue;
+    if (key == keys::kEsc) {
+      Line();
+      return false;
+    }
+    if (keys::IsBreak(key)) {
+      Line("^C");
+      return false;
+    }
+  }
+}
+
+Shell::Impl::Batch* Shell::Impl::CurrentBatch() {
+  if (batches.empty()) return nullptr;
+  Batch* batch = batches.back();
+  if (batch->program_depth != program_depth || batch->execute_depth != execute_depth) {
+    return nullptr;  // a program runs, and this line is its own
+  }
+  return batch;
+}
+
+void Shell::Impl::NoteBreak() {
+  if (Batch* batch = CurrentBatch()) batch->break_seen = true;
 }
 
 // --- Running a line ---------------------------------------------------------------------------
@@ -224,13 +266,14 @@ bool Shell::Impl::RunInternal(const shell::CommandLine& command) {
   } else if (name == "DEL" || name == "ERASE") {
     DeleteCommand(command);
   } else if (name == "CLS") {
+    machine.video().SetColour(7, 0);  // DOS clears to 07, whatever a program left
     machine.video().Clear();
   } else if (name == "ECHO") {
     EchoCommand(command);
   } else if (name == "PROMPT") {
     PromptCommand(command);
   } else if (name == "EXIT") {
-    exit_requested = true;
+    if (SwitchOffAllowed()) exit_requested = true;
   } else if (name == "PAUSE") {
     PauseCommand();
   }

@@ -13,7 +13,8 @@ class Shell {
   explicit Shell(Machine& machine);
   ~Shell();
 
-  // The interactive prompt: reads and runs command lines until `exit`.
+  // The interactive prompt: reads and runs command lines until `exit` (which asks first while a
+  // program is resident). Ctrl-C or Ctrl-Break drops the line being typed.
   void RunPrompt();
   // Runs one command line for a program (the command interpreter's /C): an internal command, a
   // batch file or a program, output at the cursor; returns when it has ended.

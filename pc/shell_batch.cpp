@@ -54,31 +54,43 @@ std::string ReplaceParameters(std::string_view line, const std::vector<std::stri
 }  // namespace
 
 void Shell::Impl::RunBatch(const std::string& path, const shell::CommandLine& command) {
-  std::string text;
+  Batch::Start start;
   try {
-    text = machine.dos().ReadFile(path);
+    start.text = machine.dos().ReadFile(path);
   } catch (const RuntimeError& error) {
     Line(shell::FileErrorText(error.number()));
     return;
   }
-  std::vector<std::string> parameters{command.name};
-  for (const std::string& arg : command.args) parameters.push_back(arg);
+  start.parameters.push_back(command.name);
+  for (const std::string& arg : command.args) start.parameters.push_back(arg);
 
-  // A batch file started from a batch file takes its place: the first one does not go on.
-  Batch* chained_from = nullptr;
-  if (!batches.empty() && batches.back()->program_depth == program_depth &&
-      batches.back()->execute_depth == execute_depth) {
-    chained_from = batches.back();
+  // A batch file started from a batch file takes its place once the line that started it is
+  // done: the first one does not go on. The chain runs in the one frame, so a batch file that
+  // starts itself loops in constant memory.
+  if (Batch* running = CurrentBatch()) {
+    running->next = std::move(start);
+    return;
   }
-
-  Batch batch{program_depth, execute_depth, false};
+  Batch batch{program_depth, execute_depth, std::move(start), false};
   batches.push_back(&batch);
-  bool echo_at_end = true;
   try {
-    EchoFrame echo(*this, Echo());
-    for (const std::string& raw : BatchLines(text)) {
-      if (batch.stop || exit_requested) break;
-      const std::string line = shell::TrimBlanks(ReplaceParameters(raw, parameters));
+    RunBatchChain(batch);
+  } catch (...) {
+    batches.pop_back();
+    throw;
+  }
+  batches.pop_back();
+}
+
+void Shell::Impl::RunBatchChain(Batch& batch) {
+  EchoFrame echo(*this, Echo());  // the echo state goes on from one file of the chain to the next
+  while (batch.next && !exit_requested) {
+    const Batch::Start start = std::move(*batch.next);
+    batch.next.reset();
+    for (const std::string& raw : BatchLines(start.text)) {
+      TakeBatchLineTurn();
+      if (BreakEndsBatch(batch)) return;
+      const std::string line = shell::TrimBlanks(ReplaceParameters(raw, start.parameters));
       if (line.empty()) continue;
       if (Echo() && line.front() != '@') {
         SeparateFromOutput();
@@ -86,17 +98,27 @@ void Shell::Impl::RunBatch(const std::string& path, const shell::CommandLine& co
         Line(line);
       }
       RunLine(line);
+      if (batch.next || exit_requested) break;
     }
-    echo_at_end = Echo();
-  } catch (...) {
-    batches.pop_back();
-    throw;
   }
-  batches.pop_back();
-  if (chained_from != nullptr) {
-    chained_from->stop = true;
-    Echo() = echo_at_end;  // the echo state goes on into what is left of the chain
-  }
+}
+
+void Shell::Impl::TakeBatchLineTurn() {
+  // Reading the line takes DOS a moment; the host and the resident programs get their turn, so
+  // that a batch file that loops starves nobody and can be broken off.
+  machine.clock().Consume(machine.profile().batch_line_micros);
+  machine.Poll();
+  machine.kernel().RunDueWakeUps();
+}
+
+bool Shell::Impl::BreakEndsBatch(Batch& batch) {
+  const bool typed = machine.keyboard().TakeBreak();
+  if (!typed && !batch.break_seen) return false;
+  batch.break_seen = false;
+  if (typed) Out("^C\r\n");
+  if (!AskYesNo("Terminate batch job (Y/N)?", false)) return false;
+  batch.next.reset();  // every file of the chain ends
+  return true;
 }
 
 }  // namespace pc

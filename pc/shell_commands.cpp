@@ -1,4 +1,4 @@
-// The small internal commands: drive change, cd, md, type, del, echo, prompt, pause.
+// The small internal commands: drive change, cd, md, type, del, echo, prompt, pause, exit.
 #include <cctype>
 
 #include "pc/machine.h"
@@ -168,8 +168,19 @@ void Shell::Impl::PromptCommand(const shell::CommandLine& command) {
 
 void Shell::Impl::PauseCommand() {
   Out("Press any key to continue . . .");
-  machine.keyboard().Wait();
+  if (keys::IsBreak(machine.keyboard().Wait())) {
+    Out("^C");
+    NoteBreak();
+  }
   Out("\r\n");
+}
+
+bool Shell::Impl::SwitchOffAllowed() {
+  // Only the outermost prompt's exit switches the machine off; a program's ends just its command.
+  if (execute_depth > 0 || program_depth > 0 || machine.kernel().ResidentCount() == 0) return true;
+  ToLineStart();
+  return AskYesNo(
+      "A program is still resident; its data will be lost. Switch off anyway (Y/N)?", true);
 }
 
 }  // namespace pc

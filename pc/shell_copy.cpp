@@ -113,9 +113,9 @@ std::string CopiedLine(int count) {
 bool Shell::Impl::SameFile(const std::string& a, const std::string& b) const {
   const Dos& dos = machine.dos();
   try {
-    if (dos.FullPath(a) == dos.FullPath(b)) return true;
-    // Two drive letters may stand for one host directory.
-    return dos.HostPath(a) == dos.HostPath(b);
+    // By the host file, not the names: two drive letters may stand for one host directory.
+    const std::optional<FileIdentity> source = dos.IdentityOf(a);
+    return source && source == dos.IdentityOf(b);
   } catch (const RuntimeError&) {
     return false;
   }

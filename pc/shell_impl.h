@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the command interpreter: its state and the pieces shared by pc/shell*.cpp.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,10 +68,17 @@ struct Shell::Impl {
   // Echo state of the prompt, of each Execute and of each batch file, innermost last.
   std::vector<bool*> echo_frames;
 
+  // One batch file running at a level (the prompt, or one Execute of one program), with the
+  // batch files that took its place one after the other.
   struct Batch {
+    struct Start {
+      std::string text;
+      std::vector<std::string> parameters;  // %0 to %9
+    };
     int program_depth = 0;
     int execute_depth = 0;
-    bool stop = false;
+    std::optional<Start> next;  // the batch file that takes this one's place after its line
+    bool break_seen = false;    // a break was echoed while a line ran (a question, pause)
   };
   std::vector<Batch*> batches;
 
@@ -82,14 +90,28 @@ struct Shell::Impl {
 
   bool& Echo();
   std::string Prompt() const;
+  // A typed line; a break drops it (echoed "^C") and gives the empty text.
   std::string ReadLine(size_t max_characters);
   void EraseBehindCursor();
+  // Asks `question` until Y or N comes (either case, echoed as typed); true for Y. With
+  // `cancel_is_no`, Esc and a break answer N too.
+  bool AskYesNo(std::string_view question, bool cancel_is_no);
+
+  // The batch file running at this level, or none.
+  Batch* CurrentBatch();
+  // A break was taken and echoed while a line ran: its batch file asks before the next line.
+  void NoteBreak();
 
   void RunLine(std::string_view line);
   bool RunInternal(const shell::CommandLine& command);
   void RunExternal(const shell::CommandLine& command);
   void RunProgram(const std::string& identity, std::string_view tail);
   void RunBatch(const std::string& path, const shell::CommandLine& command);
+  void RunBatchChain(Batch& batch);
+  void TakeBatchLineTurn();
+  bool BreakEndsBatch(Batch& batch);
+  // `exit` at the outermost prompt asks first while a program is resident.
+  bool SwitchOffAllowed();
 
   // Internal commands
   void ChangeDrive(char letter);

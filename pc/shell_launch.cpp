@@ -128,6 +128,8 @@ void Shell::Impl::RunProgram(const std::string& identity, std::string_view tail)
   ProgramExit exit;
   {
     ForegroundScope scope(machine, program_depth);
+    // The colour is each program's own: whoever started this one gets its colour back.
+    ColourScope colour(machine.video());
     try {
       exit = program->Run(machine, shell::TrimBlanks(tail));
     } catch (const RuntimeError& error) {

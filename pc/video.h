@@ -9,6 +9,13 @@ namespace pc {
 
 class Bios;
 
+// A foreground and background colour pair, 0-15 each.
+struct TextColour {
+  int foreground = 7;
+  int background = 0;
+  bool operator==(const TextColour&) const = default;
+};
+
 class Video {
  public:
   static constexpr int kRows = 25;
@@ -29,8 +36,10 @@ class Video {
 
   // Text services, on the active segment. Rows and columns are 1-based.
   void SetColour(int foreground, int background);  // 0-15 each (background 8-15 shown bright)
+  void SetColour(TextColour colour) { SetColour(colour.foreground, colour.background); }
   int Foreground() const { return foreground_; }
   int Background() const { return background_; }
+  TextColour Colour() const { return {foreground_, background_}; }
   uint8_t Attribute() const;
   void PrintAt(int row, int column, std::string_view cp437);  // no wrap past column 80
   // Teletype output at the cursor: CR, LF, BS, BEL handled, wraps at column 80, scrolls at row 25.
@@ -57,6 +66,21 @@ class Video {
   int foreground_ = 7, background_ = 0;
   int cursor_row_ = 1, cursor_column_ = 1;
   uint64_t generation_ = 0;
+};
+
+// The current colour is the running program's own: the colour found at the scope's start comes
+// back at its end, however the scope is left; `inside`, when given, is in effect meanwhile.
+class ColourScope {
+ public:
+  explicit ColourScope(Video& video) : video_(video), outside_(video.Colour()) {}
+  ColourScope(Video& video, TextColour inside) : ColourScope(video) { video_.SetColour(inside); }
+  ~ColourScope() { video_.SetColour(outside_); }
+  ColourScope(const ColourScope&) = delete;
+  ColourScope& operator=(const ColourScope&) = delete;
+
+ private:
+  Video& video_;
+  TextColour outside_;
 };
 
 }  // namespace pc

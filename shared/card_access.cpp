@@ -13,14 +13,17 @@ namespace {
 uint16_t Port(long address) { return static_cast<uint16_t>(address & 0xFFFF); }
 
 // Reads `port` at least once, until `done` holds for the value read or the wait's bound runs
-// out; the last value read is returned either way (see kCardWaitLimitMicros).
+// out; the last value read is returned either way (see kCardWaitLimitMicros). A wait that runs
+// out marks the scan, whose later waits then stop after their first read.
 template <class Done>
-uint8_t PollCard(pc::Machine& machine, uint16_t port, Done done) {
+uint8_t PollCard(LoggerState& state, pc::Machine& machine, uint16_t port, Done done) {
   constexpr int64_t kMaxPolls = kCardWaitLimitMicros / kCardPollMicros + 1;
   const int64_t deadline = machine.clock().NowMicros() + kCardWaitLimitMicros;
   for (int64_t polls = 1;; ++polls) {
     const uint8_t value = machine.ports().In(port);
-    if (done(value) || polls >= kMaxPolls || machine.clock().NowMicros() >= deadline) {
+    if (done(value) || state.CardWaitsGivenUp) return value;
+    if (polls >= kMaxPolls || machine.clock().NowMicros() >= deadline) {
+      state.CardWaitsGivenUp = true;
       return value;
     }
     machine.clock().Consume(kCardPollMicros);
@@ -132,7 +135,7 @@ float RunCardProgram(LoggerState& state, pc::Machine& machine) {
     if (wait_letter == 'w' || wait_letter == 's' || wait_letter == 'c') {
       const uint16_t wait_port = Port(HexFieldValue(HexFieldAt(text, 15)));
       const int mask = HexFieldValue(HexFieldAt(text, 23)) & 0xFF;
-      PollCard(machine, wait_port, [mask](uint8_t value) { return (value & mask) != 0; });
+      PollCard(state, machine, wait_port, [mask](uint8_t value) { return (value & mask) != 0; });
     }
     if (command_letter == 'w') {
       const long value =
@@ -169,14 +172,14 @@ float ReadBuiltInCard(LoggerState& state, pc::Machine& machine, int kind) {
     case 2: {
       ports.Out(0x302, pc::ToInteger(32.0 * ChannelAt(state, channel).ChannelGain + channel));
       ports.Out(0x303, 0);
-      PollCard(machine, 0x301, [](uint8_t value) { return (value & 0x20) == 0; });
+      PollCard(state, machine, 0x301, [](uint8_t value) { return (value & 0x20) == 0; });
       const int low = ports.In(0x300);
       const int high = ports.In(0x301);
       return static_cast<float>(256 * high + low);
     }
     case 3: {
       ports.Out(0x300, 0);
-      PollCard(machine, 0x308, [](uint8_t value) { return value != 0; });
+      PollCard(state, machine, 0x308, [](uint8_t value) { return value != 0; });
       const int low = ports.In(0x300);
       const int high = ports.In(0x301);
       return static_cast<float>(16 * high) + static_cast<float>(low) / 16.0f;
@@ -204,7 +207,7 @@ float ReadBuiltInCard(LoggerState& state, pc::Machine& machine, int kind) {
         if (gain != 0) ports.Out(0x229, gain);
         ports.Out(0x22C, 0);
       }
-      const int status = PollCard(machine, 0x225, [](uint8_t value) { return value <= 15; });
+      const int status = PollCard(state, machine, 0x225, [](uint8_t value) { return value <= 15; });
       const int low = ports.In(0x224);
       return static_cast<float>(256 * status + low - 2048);
     }
@@ -250,6 +253,7 @@ void ParseGenericPorts(LoggerState& state) {
 void PrepareCardForScan(LoggerState& state, pc::Machine& machine) {
   pc::PortBus& ports = machine.ports();
   const VariantTraits& traits = TraitsOf(state.variant);
+  state.CardWaitsGivenUp = false;
   switch (state.card.CardKind) {
     case 1:
       ports.Out(0x303, 0);

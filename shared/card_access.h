@@ -21,7 +21,8 @@ struct VariantTraits {
   uint8_t low_trace_mark;     // DigitalHistory mark of a low input (code page 437)
   bool counts_events;         // EventCounts kept per digital input
   // The resident logger must not end (and lose its run) on a fault of its own arithmetic:
-  // a gain code of 0 counts as 1 in its D/A codes, and IntegralSum is held to -32768..32767.
+  // a gain code of 0 counts as 1 in its D/A codes, and IntegralSum, the D/A codes and the 8255
+  // output bytes are held to -32768..32767 (see ControlStore).
   bool mends_control_faults;
 };
 
@@ -36,9 +37,12 @@ inline constexpr uint8_t kHighTraceMark = 220;  // "▄"
 
 // Card waits (status polls and card program wait lines) are bounded: every poll costs
 // kCardPollMicros of machine time and a wait gives up after kCardWaitLimitMicros (or as many
-// polls as fit in that time, should the clock not move). A card that never answers then costs
-// about a second per reading instead of freezing the PC; the reading goes on with the port
-// values read at that moment, so the run keeps all its scans.
+// polls as fit in that time, should the clock not move). Once one wait of a scan has given up,
+// the scan's later waits read their port once and give up at once, so a card that never answers
+// costs about a second per scan, whatever the channel and reading counts, instead of freezing
+// the PC; the readings go on with the port values read at that moment, so the run keeps all its
+// scans. The bound is per scan in both variants (in the data logger also per sample), as both
+// prepare the card before each.
 inline constexpr int64_t kCardPollMicros = 2;
 inline constexpr int64_t kCardWaitLimitMicros = 1'000'000;
 
@@ -65,7 +69,8 @@ float ReadChannel(LoggerState& state, pc::Machine& machine);
 
 // Kinds 5 and 55: the generic card's ports from card program lines 2 to 7.
 void ParseGenericPorts(LoggerState& state);
-// Before every scan (and sample). Kind 3's read-back of 70h is run-time error 101.
+// Before every scan (and sample): also gives the scan's card waits their full bound again.
+// Kind 3's read-back of 70h is run-time error 101.
 void PrepareCardForScan(LoggerState& state, pc::Machine& machine);
 // The port table of the card kind, once at start-up. The event-counter card (kind 10) has
 // no port table here.

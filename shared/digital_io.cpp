@@ -23,8 +23,9 @@ uint16_t CardPort(const LoggerState& state, long offset) {
 }
 
 // Adds the weight 2 ^ exponent (taken to the nearest integer) to an output byte.
-void AddLine(int16_t& byte, double exponent) {
-  byte = pc::ToInteger(byte + static_cast<double>(pc::ToInteger(std::pow(2.0, exponent))));
+void AddLine(const LoggerState& state, int16_t& byte, double exponent) {
+  const int16_t weight = ControlStore(state, std::pow(2.0, exponent));
+  byte = ControlStore(state, byte + static_cast<double>(weight));
 }
 
 bool ReadInput(LoggerState& state, pc::Machine& machine, int i, int n) {
@@ -63,7 +64,8 @@ void DriveAnalogOutput(LoggerState& state, pc::Machine& machine, long i) {
   const ChannelLine& c = ChannelAt(state, i);
   const double volts = c.DigitalOutputTarget;
   state.OutputVolts[static_cast<size_t>(i)] = static_cast<float>(volts);
-  state.DacCode = pc::ToInteger(std::floor(pc::DivideSingle(volts, DacStep(state, c.ChannelGain))));
+  const float step = DacStep(state, c.ChannelGain);
+  state.DacCode = ControlStore(state, std::floor(pc::DivideSingle(volts, step)));
   if (!HasOutputPort(i)) return;
   state.DacPortOffset = state.OutputPortOffset[static_cast<size_t>(i)];
   WriteAnalogOutput(state, machine);
@@ -91,8 +93,8 @@ void ScanDigitalIo(LoggerState& state, pc::Machine& machine) {
     if (c.DigitalOutputKind == 1) {
       const int t = c.DigitalOutputTarget;
       const double half = n / 2.0;
-      if (t < n + half + 1) AddLine(OutputByte(state, out), t - n - 1);
-      if (t > n + half) AddLine(OutputByte(state, out + 1), t - n - half - 1);
+      if (t < n + half + 1) AddLine(state, OutputByte(state, out), t - n - 1);
+      if (t > n + half) AddLine(state, OutputByte(state, out + 1), t - n - half - 1);
     } else {
       DriveAnalogOutput(state, machine, i);
     }

@@ -43,6 +43,10 @@ struct LoggerState {
   int16_t GenericDummyCount1 = 0;
   int16_t GenericDummyCount2 = 0;
 
+  // Set once a card wait of this scan has run out: the scan's later waits give up at once.
+  // PrepareCardForScan clears it.
+  bool CardWaitsGivenUp = false;
+
   // Card program interpreter.
   std::array<int16_t, 14> ProgramLineBytes{};
   std::array<int16_t, 14> ProgramLineAux{};

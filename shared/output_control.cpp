@@ -11,15 +11,6 @@ namespace shared {
 
 namespace {
 
-// A store into the 16-bit IntegralSum: overflow in the data logger, held to the range in the
-// resident logger.
-int16_t IntegralStore(const LoggerState& state, double value) {
-  if (TraitsOf(state.variant).mends_control_faults) {
-    return static_cast<int16_t>(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
-  }
-  return pc::ToInteger(value);
-}
-
 template <class Table>
 auto& OutputSlot(Table& table, long index) {
   if (index < 0 || index >= static_cast<long>(table.size())) {
@@ -29,6 +20,12 @@ auto& OutputSlot(Table& table, long index) {
 }
 
 }  // namespace
+
+int16_t ControlStore(const LoggerState& state, double value) {
+  if (!TraitsOf(state.variant).mends_control_faults) return pc::ToInteger(value);
+  if (std::isnan(value)) return 0;
+  return static_cast<int16_t>(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
+}
 
 float DacStep(const LoggerState& state, int16_t gain) {
   if (gain == 0 && TraitsOf(state.variant).mends_control_faults) gain = 1;
@@ -68,7 +65,7 @@ void ControlAnalogOutput(LoggerState& state, pc::Machine& machine) {
     state.ControlError = e;
     state.ControlOutput = OutputSlot(state.ProportionalFactor, k) * e;
     if (out.ControlType == 3) {
-      state.IntegralSum = IntegralStore(state, static_cast<double>(state.IntegralSum) + e);
+      state.IntegralSum = ControlStore(state, static_cast<double>(state.IntegralSum) + e);
       state.ControlOutput = state.IntegralSum * OutputSlot(state.IntegralFactor, k) +
                             state.ControlOutput +
                             OutputSlot(state.DerivativeFactor, k) * (e - state.LastError);
@@ -78,11 +75,12 @@ void ControlAnalogOutput(LoggerState& state, pc::Machine& machine) {
   state.LastError = e;
   if (state.ControlOutput > max_voltage) {
     state.ControlOutput = max_voltage;
-    state.IntegralSum = IntegralStore(state, static_cast<double>(e) * max_voltage);
+    state.IntegralSum = ControlStore(state, static_cast<double>(e) * max_voltage);
   }
   OutputSlot(state.OutputVolts, k) = state.ControlOutput;
   const float step = DacStep(state, out.ChannelGain);
-  state.DacCode = pc::ToInteger(1.0 + std::floor(pc::DivideSingle(state.ControlOutput, step)));
+  state.DacCode =
+      ControlStore(state, 1.0 + std::floor(pc::DivideSingle(state.ControlOutput, step)));
   if (!HasOutputPort(k)) return;
   state.DacPortOffset = state.OutputPortOffset[static_cast<size_t>(k)];
   WriteAnalogOutput(state, machine);

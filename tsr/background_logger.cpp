@@ -22,6 +22,7 @@ BackgroundLogger::BackgroundLogger(shared::Variant variant) : state(variant) {}
 
 pc::ProgramExit BackgroundLogger::Run(pc::Machine& machine, std::string_view /*command_tail*/) {
   machine_ = &machine;
+  machine.video().SetColour(7, 0);  // as the run-time library sets up the screen
   LoggerStartup();
   return GoResident();
 }

@@ -87,7 +87,7 @@ bool ParseChannelSignal(std::string_view text, ChannelSignal& signal, std::strin
     std::vector<int> counts;
     for (std::string_view part : Split(rest, ',')) {
       double value;
-      if (!ParseDouble(part, value)) {
+      if (!ParseDouble(part, value) || !std::isfinite(value)) {
         error = "bad count in list: \"" + std::string(part) + "\"";
         return false;
       }
@@ -100,7 +100,7 @@ bool ParseChannelSignal(std::string_view text, ChannelSignal& signal, std::strin
   std::vector<double> numbers;
   for (std::string_view part : parts) {
     double value;
-    if (!ParseDouble(part, value)) {
+    if (!ParseDouble(part, value) || !std::isfinite(value)) {
       error = "bad number in signal: \"" + std::string(part) + "\"";
       return false;
     }
@@ -113,6 +113,10 @@ bool ParseChannelSignal(std::string_view text, ChannelSignal& signal, std::strin
   }
   if (numbers.size() != wanted) {
     error = std::string(shape) + " takes " + std::to_string(wanted) + " number(s)";
+    return false;
+  }
+  if (shape != "const" && numbers[2] <= 0) {
+    error = std::string(shape) + "'s period must be more than 0 seconds";
     return false;
   }
   if (shape == "const") {

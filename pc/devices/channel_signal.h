@@ -25,8 +25,8 @@ struct ChannelSignal {
   double CountAt(int64_t micros, uint64_t conversion) const;
 };
 
-// "const:C", "ramp:FROM:TO:PERIOD", "sine:OFFSET:AMPLITUDE:PERIOD" (period in seconds),
-// "list:A,B,C". On failure returns false and sets `error`.
+// "const:C", "ramp:FROM:TO:PERIOD", "sine:OFFSET:AMPLITUDE:PERIOD" (period in seconds, more
+// than 0), "list:A,B,C"; finite numbers only. On failure returns false and sets `error`.
 bool ParseChannelSignal(std::string_view text, ChannelSignal& signal, std::string& error);
 
 // Slow sines and ramps within 0 .. 2^bits - 1 for channel 0..15, each channel different.

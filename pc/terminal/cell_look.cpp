@@ -3,6 +3,15 @@
 #include <initializer_list>
 
 namespace pc::terminal {
+namespace {
+
+// Terminal colours on which black text reads better than grey: green, brown, cyan and grey.
+bool IsLightBackground(int terminal_colour) {
+  return terminal_colour == 2 || terminal_colour == 3 || terminal_colour == 6 ||
+         terminal_colour == 7;
+}
+
+}  // namespace
 
 CellLook LookOf(uint8_t attribute, bool monochrome, ColourDepth depth) {
   int foreground = attribute & 0x0F;
@@ -42,7 +51,14 @@ CellLook LookOf(uint8_t attribute, bool monochrome, ColourDepth depth) {
     case ColourDepth::kNone:
       look.bold = (foreground & 8) != 0;
       look.reverse = (background & 7) != 0;
-      break;
+      return look;
+  }
+  // Two colours that the terminal can only show as one (dark grey on black, green on bright
+  // green): the text takes the colour that stands out on that background, rather than vanish or
+  // hang on bold being shown bright.
+  if (foreground != background && look.foreground == look.background) {
+    look.foreground = IsLightBackground(look.background) ? 0 : 7;
+    look.bold = false;
   }
   return look;
 }

@@ -28,7 +28,8 @@ constexpr int TerminalColour(int bios_colour) {
 
 // Attribute: low nibble foreground, bits 4-6 background, bit 7 bright background (no blink).
 // `monochrome` reads it as the monochrome adapter does (normal, bright, underline, reverse,
-// hidden).
+// hidden). Two different colours that the terminal would show alike keep the background, and
+// the text becomes black on a light one, grey on a dark one.
 CellLook LookOf(uint8_t attribute, bool monochrome, ColourDepth depth);
 
 // Which colour pairs stand for which colours. Pair 0 is the terminal's own default colours, so

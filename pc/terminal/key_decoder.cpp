@@ -20,6 +20,9 @@ enum Scan : int {
   kPageDown = 81, kInsert = 82, kDelete = 83, kF11 = 133, kF12 = 134, kShiftTab = 15,
 };
 
+// Terminals that report keys by number (CSI code ; modifier u) give Pause this code.
+constexpr int kPauseKeyNumber = 57362;
+
 // One step of decoding: how many bytes it took and the key they make (none for bytes that make
 // no key), or "incomplete" when more bytes may still belong to it.
 struct Step {
@@ -121,6 +124,12 @@ std::string CsiKey(std::string_view parameters, char final_byte) {
   if (!key.empty()) return WithModifier(key, modifier);
   switch (final_byte) {
     case 'Z': return keys::Extended(kShiftTab);
+    case 'u':
+      // Pause with Ctrl is Break; Pause alone puts nothing in the BIOS buffer.
+      if (first == kPauseKeyNumber && modifier >= 2 && ((modifier - 1) & 4)) {
+        return keys::kCtrlBreak;
+      }
+      return {};
     case '~':
       switch (first) {
         case 1: case 7: key = keys::Extended(kHome); break;
@@ -233,7 +242,56 @@ Step AtEscape(std::string_view s, bool at_gap) {
   return Took(key.length + 1, key.key.empty() ? std::string{} : WithAlt(key.key));
 }
 
+using LearntSequences = std::vector<std::pair<std::string, std::string>>;
+
+// A learnt sequence at the start of `s`, also with the Esc of Alt before it; none when no
+// learnt sequence is there or can still come.
+std::optional<Step> LearntStep(const LearntSequences& learnt, std::string_view s, bool at_gap) {
+  const bool alt = s.size() >= 2 && s[0] == kEscByte && s[1] == kEscByte;
+  const std::string_view tail = alt ? s.substr(1) : s;
+  std::optional<Step> found;
+  bool may_come = false;
+  for (const auto& [bytes, key] : learnt) {
+    if (tail.starts_with(bytes)) {
+      if (!found || found->length < bytes.size()) found = Took(bytes.size(), key);
+    } else if (bytes.starts_with(tail)) {
+      may_come = true;
+    }
+  }
+  if (found) {
+    if (alt) return Took(found->length + 1, WithAlt(found->key));
+    return found;
+  }
+  if (may_come && !at_gap) return Incomplete();
+  return std::nullopt;
+}
+
 }  // namespace
+
+const std::vector<KeyCapability>& KeyCapabilities() {
+  static const std::vector<KeyCapability> capabilities = [] {
+    std::vector<KeyCapability> out = {
+        {"kcuu1", keys::Up()},
+        {"kcud1", keys::Down()},
+        {"kcub1", keys::Left()},
+        {"kcuf1", keys::Right()},
+        {"khome", keys::Extended(kHome)},
+        {"kend", keys::Extended(kEnd)},
+        {"kpp", keys::Extended(kPageUp)},
+        {"knp", keys::Extended(kPageDown)},
+        {"kich1", keys::Extended(kInsert)},
+        {"kdch1", keys::Extended(kDelete)},
+        {"kcbt", keys::Extended(kShiftTab)},
+        {"kbs", keys::kBackspace},
+        {"kent", keys::kEnter},
+    };
+    static const char* const kFunctionKeys[] = {"kf1", "kf2", "kf3", "kf4",  "kf5",  "kf6",
+                                                "kf7", "kf8", "kf9", "kf10", "kf11", "kf12"};
+    for (int n = 1; n <= 12; ++n) out.push_back({kFunctionKeys[n - 1], FunctionKey(n)});
+    return out;
+  }();
+  return capabilities;
+}
 
 std::string WithAlt(const std::string& key) {
   if (key.size() == 1) {
@@ -318,11 +376,26 @@ std::vector<std::string> KeyDecoder::TakeKeys() {
   return out;
 }
 
+bool KeyDecoder::Learn(std::string_view bytes, const std::string& key) {
+  if (bytes.empty() || key.empty()) return false;
+  const auto first = static_cast<uint8_t>(bytes[0]);
+  if (first >= 0x20 && first != 0x7F) return false;
+  for (const auto& learnt : learnt_) {
+    if (learnt.first == bytes) return false;
+  }
+  if (DecodeKeys(bytes) == std::vector<std::string>{key}) return false;
+  learnt_.emplace_back(bytes, key);
+  return true;
+}
+
 void KeyDecoder::Decode(bool at_gap) {
   size_t at = 0;
   while (at < held_.size()) {
     const std::string_view rest = std::string_view(held_).substr(at);
-    const Step step = rest[0] == kEscByte ? AtEscape(rest, at_gap) : Plain(rest, at_gap);
+    std::optional<Step> learnt = LearntStep(learnt_, rest, at_gap);
+    const Step step = learnt                ? *std::move(learnt)
+                      : rest[0] == kEscByte ? AtEscape(rest, at_gap)
+                                            : Plain(rest, at_gap);
     if (step.incomplete) break;
     if (!step.key.empty()) keys_.push_back(step.key);
     at += step.length;

@@ -4,6 +4,7 @@
 // Alt by the Esc prefix. It works on byte strings only, so it needs no terminal.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pc::terminal {
@@ -20,11 +21,25 @@ class KeyDecoder {
   // The keys decoded so far, oldest first.
   std::vector<std::string> TakeKeys();
 
+  // Takes `bytes` as `key` (a terminal's own sequence for it) where the built-in decoding makes
+  // something else of them; true when it did. Sequences that do not begin with a control
+  // character are refused, so that typed text never turns into a key, and so is a sequence
+  // already learnt.
+  bool Learn(std::string_view bytes, const std::string& key);
+
  private:
   void Decode(bool at_gap);
   std::string held_;
   std::vector<std::string> keys_;
+  std::vector<std::pair<std::string, std::string>> learnt_;  // bytes, key
 };
+
+// The terminfo capabilities of the keys the decoder knows, with the BIOS code of each.
+struct KeyCapability {
+  const char* name;  // "kcuu1", "kf1", ...
+  std::string key;
+};
+const std::vector<KeyCapability>& KeyCapabilities();
 
 // All of `bytes` followed by a quiet gap.
 std::vector<std::string> DecodeKeys(std::string_view bytes);

@@ -13,8 +13,9 @@
 namespace pc::terminal {
 namespace {
 
-constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
+// SIGQUIT (Ctrl-\) is the emergency switch-off: Ctrl-C is the machine's break key.
+constexpr int kForwarded[] = {SIGQUIT, SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 
 int g_pipe[2] = {-1, -1};
 std::atomic<bool> g_active{false};
@@ -103,7 +104,7 @@ std::vector<int> SignalWatch::Take() {
 }
 
 bool SignalWatch::IsEnding(int signal) {
-  return signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
+  return signal == SIGQUIT || signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
 }
 
 void SignalWatch::StopProcess() {

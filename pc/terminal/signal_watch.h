@@ -1,7 +1,7 @@
 #pragma once
 // Signals for a real-time host, taken through a pipe so that they are acted on in the machine's
-// thread at a safe moment: SIGINT, SIGTERM and SIGHUP (end the session), SIGTSTP (suspend),
-// SIGWINCH (resize) and SIGCONT (repaint). Crashes (SIGSEGV, SIGABRT, ...) restore the terminal
+// thread at a safe moment: SIGQUIT, SIGINT, SIGTERM and SIGHUP (end the session), SIGTSTP
+// (suspend), SIGWINCH (resize) and SIGCONT (repaint). Crashes (SIGSEGV, SIGABRT, ...) restore the terminal
 // from plain data set beforehand and then go on to the previous action, so the process still
 // dies as it would have. A second ending signal (a program stuck without polling, or an end
 // that takes too long) restores the terminal and exits at once.
@@ -22,7 +22,7 @@ class SignalWatch {
   int fd() const;  // readable while signals wait to be taken
   std::vector<int> Take();
 
-  static bool IsEnding(int signal);  // SIGINT, SIGTERM, SIGHUP
+  static bool IsEnding(int signal);  // SIGQUIT, SIGINT, SIGTERM, SIGHUP
 
   // Stops the process as SIGTSTP would by default; returns once it is continued.
   void StopProcess();

@@ -7,7 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -15,13 +17,17 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "pc/cp437.h"
 #include "pc/machine.h"
+#include "pc/terminal/cell_glyph.h"
 #include "pc/terminal/cell_look.h"
 #include "pc/terminal/idle_timing.h"
 #include "pc/terminal/key_decoder.h"
 #include "pc/terminal/signal_watch.h"
+#include "pc/terminal/size_notice.h"
+#include "pc/terminal/terminal_entry.h"
 
 // Last, and without its function-like macros (move, clear, erase, timeout ...).
 #define NCURSES_NOMACROS 1
@@ -65,18 +71,46 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// The screen needs a UTF-8 character set for the code page's glyphs; the user's is taken when it
-// is one. Only the character set: number forms must stay those of the C locale.
-void ChooseUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+// The locale name the user chose for the character set, as setlocale() reads the environment.
+std::string_view ChosenLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
 }
 
-bool WantsMetaSendsEscape() {
+bool NamesUtf8(std::string_view locale) {
+  std::string folded;
+  for (const char c : locale) {
+    if (c != '-') folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return folded.find("utf8") != std::string::npos;
+}
+
+// Takes the user's character set and tells whether it is UTF-8, the one character set in which
+// the terminal shows the code page's glyphs as they are. A UTF-8 locale that is named but not
+// installed still means a UTF-8 terminal. Only the character set: number forms must stay those
+// of the C locale.
+bool ChooseCharacterSet() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    if (NamesUtf8(ChosenLocaleName()) && (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr ||
+                                          std::setlocale(LC_CTYPE, "en_US.UTF-8") != nullptr)) {
+      return true;
+    }
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+bool IsXtermLike() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strstr(term, "xterm") != nullptr;
+}
+
+// xterm's window operation that sets the text area's size.
+std::string ResizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
 }  // namespace
@@ -121,7 +155,9 @@ struct TerminalHost::Impl {
   int64_t last_service_at = 0;
   int64_t last_draw_at = 0;
   ColourScheme scheme;
+  bool unicode = true;  // the terminal shows UTF-8; otherwise line drawing and ASCII
   bool meta_sends_escape = false;
+  std::string size_restore;  // asks the terminal for the size it had before a resize request
 
   std::array<uint8_t, Video::kPageBytes> shown{};
   uint16_t shown_segment = 0;
@@ -138,15 +174,13 @@ void TerminalHost::Impl::Start() {
     throw std::runtime_error("cannot read the terminal's modes: " +
                              std::string(std::strerror(errno)));
   }
-  ChooseUtf8Locale();
+  unicode = ChooseCharacterSet();
+  RequireUsableTerminal(out_fd);
   // The signal handlers are in place before the screen starts, so the library keeps its own off.
   screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                             (term != nullptr ? term : "") + "\"");
-  }
+  if (screen == nullptr) throw std::runtime_error(CannotUseTerminalType());
   set_term(screen);
+  LearnTerminalKeys(decoder);
   cbreak();
   noecho();
   nonl();
@@ -155,19 +189,25 @@ void TerminalHost::Impl::Start() {
   typeahead(-1);
   termios modes{};
   tcgetattr(in_fd, &modes);
-  // Ctrl-S and Ctrl-Q are keys, and Enter stays CR.
+  // Ctrl-S and Ctrl-Q are keys, and Enter stays CR. Ctrl-C is a key too, the machine's break;
+  // Ctrl-\ stays the host's signal, the emergency switch-off, and Ctrl-Z suspends.
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR);
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(in_fd, TCSANOW, &modes);
   def_prog_mode();
   SetUpColours();
 
-  meta_sends_escape = WantsMetaSendsEscape();
+  meta_sends_escape = IsXtermLike();
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeOn);
+  if (IsXtermLike() && (LINES < Video::kRows || COLS < Video::kColumns)) {
+    size_restore = ResizeRequest(LINES, COLS);
+    WriteAll(out_fd, ResizeRequest(std::max(LINES, Video::kRows), std::max(COLS, Video::kColumns)));
+  }
   std::string undo;
   if (meta_sends_escape) undo += kMetaSendsEscapeRestore;
-  undo += Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  undo += Capability("sgr0") + Capability("cnorm") + Capability("rmcup") + size_restore;
   SignalWatch::SetCrashRestore(isatty(out_fd) ? out_fd : in_fd, original_modes, undo);
 
   machine.speaker().SetOnBeep([this] { bell_pending = true; });
@@ -182,6 +222,7 @@ void TerminalHost::Impl::Finish() {
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeRestore);
   ShowCursor(true);
   endwin();
+  WriteAll(out_fd, size_restore);
   delscreen(screen);
   screen = nullptr;
   tcsetattr(in_fd, TCSANOW, &original_modes);
@@ -280,6 +321,8 @@ bool TerminalHost::Impl::ResolveEscape(int64_t now) {
 bool TerminalHost::Impl::PushKeys() {
   bool any = false;
   for (std::string& key : decoder.TakeKeys()) {
+    // Nobody can see what is typed while the screen does not fit: such keys are dropped.
+    if (too_small) continue;
     machine.keyboard().Push(key);
     any = true;
   }
@@ -327,10 +370,11 @@ void TerminalHost::Impl::Resize() {
 void TerminalHost::Impl::CheckSize() {
   too_small = LINES < Video::kRows || COLS < Video::kColumns;
   if (!too_small) return;
-  const std::string message = "The terminal must be at least 80 x 25; it is " +
-                              std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
   werase(stdscr);
-  mvwaddstr(stdscr, 0, 0, message.c_str());
+  const std::vector<std::string> notice = TooSmallNotice(COLS, LINES);
+  for (size_t line = 0; line < notice.size() && line < static_cast<size_t>(LINES); ++line) {
+    mvwaddstr(stdscr, static_cast<int>(line), 0, notice[line].c_str());
+  }
   ShowCursor(false);
   wnoutrefresh(stdscr);
   doupdate();
@@ -350,7 +394,9 @@ void TerminalHost::Impl::PutCell(int row, int column, uint8_t code, uint8_t attr
   if (look.bold) style |= A_BOLD;
   if (look.underline) style |= A_UNDERLINE;
   if (look.reverse) style |= A_REVERSE;
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(code)), L'\0'};
+  const CellGlyph glyph = GlyphOf(code, unicode);
+  if (glyph.line_drawing) style |= A_ALTCHARSET;
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph.character), L'\0'};
   cchar_t cell{};
   setcchar(&cell, text, style, static_cast<short>(PairOf(look, scheme)), nullptr);
   // Without moving the cursor, so the bottom right cell is no special case.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -127,6 +128,56 @@ TEST(ReadBuiltInCard, BusyWaitsOfADeadCardEndAfterAboutASecond) {
     EXPECT_GE(waited, shared::kCardWaitLimitMicros) << c.kind;
     EXPECT_LT(waited, shared::kCardWaitLimitMicros + 10'000) << c.kind;
     EXPECT_EQ(card.recorder->log().back().port, c.last_port) << c.kind;
+  }
+}
+
+TEST(CardWaits, OnceAWaitOfAScanGivesUpTheScansLaterWaitsReadTheirPortOnce) {
+  struct Case {
+    const char* name;
+    int kind;
+    uint16_t status_port;
+    uint8_t busy;
+    long status_reads;  // per reading once the waits give up at once
+  } cases[] = {{"card program wait line", 0, 0x303, 0xFF, 1},
+               {"kind 2 (301h is also its high byte)", 2, 0x301, 0x20, 2},
+               {"kind 3", 3, 0x308, 0x00, 1},
+               {"kind 6", 6, 0x225, 0x80, 1}};
+  for (Variant variant : {Variant::kDataLogger, Variant::kResidentLogger}) {
+    for (const Case& c : cases) {
+      RecordedCard card(variant);
+      shared::LoggerState& s = card.state;
+      s.card.CardKind = static_cast<int16_t>(c.kind);
+      s.config.global.ChannelCount = 16;
+      // A wait on 303h with a zero mask, which nothing can meet, then two data reads.
+      s.card.ProgramLineCount = 4;
+      s.card.CardProgram[1] = card_test::ProgramLine(1, "set ", "", "0303", "c");
+      s.card.CardProgram[2] = card_test::ProgramLine(2, "", "read ", "0300");
+      s.card.CardProgram[3] = card_test::ProgramLine(3, "", "read ", "0301");
+      s.card.CardProgram[4] = card_test::ProgramLine(4, "", "", "convert", "", "1");
+      card.recorder->SetDefault(c.status_port, c.busy);
+      // Two scans of 16 channels with 100 readings each: each costs one bound, not 1,600.
+      for (int scan = 1; scan <= 2; ++scan) {
+        shared::PrepareCardForScan(s, card.machine);
+        const int64_t start = card.machine.clock().NowMicros();
+        for (s.ScanChannel = 0; s.ScanChannel < 16; ++s.ScanChannel) {
+          for (int reading = 0; reading < 100; ++reading) {
+            card.recorder->ClearLog();
+            shared::ReadChannel(s, card.machine);
+            if (s.ScanChannel == 0 && reading == 0) continue;  // the wait that ran out
+            const auto& log = card.recorder->log();
+            const long status_reads = std::count_if(log.begin(), log.end(), [&](const auto& a) {
+              return !a.is_out && a.port == c.status_port;
+            });
+            ASSERT_EQ(status_reads, c.status_reads)
+                << c.name << " scan " << scan << " channel " << s.ScanChannel << " reading "
+                << reading;
+          }
+        }
+        const int64_t scan_micros = card.machine.clock().NowMicros() - start;
+        EXPECT_GE(scan_micros, shared::kCardWaitLimitMicros) << c.name << " scan " << scan;
+        EXPECT_LT(scan_micros, shared::kCardWaitLimitMicros + 10'000) << c.name << " scan " << scan;
+      }
+    }
   }
 }
 

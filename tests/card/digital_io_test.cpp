@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "card_fixture.h"
 #include "pc/cp437.h"
@@ -182,6 +183,46 @@ TEST(ScanDigitalIo, GainZeroInAnAnalogueActionStopsOnlyTheDataLogger) {
   resident.Channel(1).DigitalOutputTarget = 5;
   shared::ScanDigitalIo(resident.state, resident.machine);
   EXPECT_EQ(resident.recorder->LogText(), "OUT 304,00 OUT 305,08");  // as gain 1
+}
+
+TEST(ScanDigitalIo, CodesAndBytesPastSixteenBitsStopOnlyTheDataLogger) {
+  struct Output {
+    int channel, kind, target;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Output> outputs;
+    const char* data_logger;  // nullptr: overflow
+    const char* resident;
+  } cases[] = {
+      // 10 V at 4096 steps: 100 V is code 40960, -100 V -40960; the D/A takes 0 to 4095.
+      {"analogue action of 100 V", {{1, 2, 100}}, nullptr, "OUT 304,FF OUT 305,0F"},
+      {"analogue action of -100 V", {{1, 2, -100}}, nullptr, "OUT 304,00 OUT 305,00"},
+      // Target 22 of 4 inputs weighs 2 ^ 15 in the byte of 304h; 21 weighs 2 ^ 14, which fits.
+      {"digital target 22", {{1, 1, 22}}, nullptr, "OUT 304,FF"},
+      {"digital target 22, then line 7", {{1, 1, 22}, {2, 1, 7}}, nullptr, "OUT 304,FF"},
+      {"digital target 21", {{1, 1, 21}}, "OUT 304,00", "OUT 304,00"},
+  };
+  for (const Case& c : cases) {
+    for (Variant variant : {Variant::kDataLogger, Variant::kResidentLogger}) {
+      DigitalCard card(variant);
+      for (const Output& o : c.outputs) {
+        card.Channel(o.channel).DigitalOutputKind = static_cast<int16_t>(o.kind);
+        card.Channel(o.channel).DigitalOutputTarget = static_cast<int16_t>(o.target);
+        card.Channel(o.channel).ChannelGain = 1;
+      }
+      const bool resident = variant == Variant::kResidentLogger;
+      const char* expected = resident ? c.resident : c.data_logger;
+      if (expected == nullptr) {
+        EXPECT_EQ(ErrorOf([&] { shared::ScanDigitalIo(card.state, card.machine); }),
+                  pc::kOverflow)
+            << c.name;
+      } else {
+        shared::ScanDigitalIo(card.state, card.machine);
+        EXPECT_EQ(card.recorder->LogText(), expected) << c.name << (resident ? " (resident)" : "");
+      }
+    }
+  }
 }
 
 }  // namespace

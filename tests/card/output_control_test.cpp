@@ -149,6 +149,31 @@ TEST(ControlAnalogOutput, TheResidentLoggerMendsGainZeroAndIntegralOverflow) {
   }
 }
 
+TEST(ControlAnalogOutput, ACodePastSixteenBitsStopsOnlyTheDataLogger) {
+  // On/off at full output (10 V): the code is 1 + 10 / ((10 / gain) / 4096).
+  struct Case {
+    int gain;
+    const char* data_logger;  // nullptr: overflow
+    const char* resident;
+  } cases[] = {
+      {4, "OUT 304,FF OUT 305,0F", "OUT 304,FF OUT 305,0F"},  // 16385 fits
+      {8, nullptr, "OUT 304,FF OUT 305,0F"},                  // 32769 does not
+  };
+  for (const Case& c : cases) {
+    for (Variant variant : {Variant::kDataLogger, Variant::kResidentLogger}) {
+      ControlledOutput o(1, variant);
+      o.out().ChannelGain = static_cast<int16_t>(c.gain);
+      const char* expected = variant == Variant::kResidentLogger ? c.resident : c.data_logger;
+      if (expected == nullptr) {
+        EXPECT_EQ(ErrorOf([&] { o.Pass(0); }), pc::kOverflow) << c.gain;
+      } else {
+        EXPECT_EQ(o.Pass(0), expected) << c.gain;
+        EXPECT_EQ(o.state.DacCode, 4095) << c.gain;
+      }
+    }
+  }
+}
+
 TEST(WriteAnalogOutput, HoldsTheCodeToTheConverterRange) {
   struct Case {
     int kind;

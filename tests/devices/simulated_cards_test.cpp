@@ -235,7 +235,9 @@ TEST(CardSetup, DefaultIsTheDistributionsCard) {
 TEST(CardSetup, RejectsMalformedOptions) {
   const char* bad[] = {"kind",         "kind=9",        "channels=0",   "ch16=const:1",
                        "ch2=square:1", "ch2=sine:1:2",  "ch3=list:1,x", "din=0x10000",
-                       "fault=smoke",  "ports=300,301", "layout=up",    "colour=red"};
+                       "fault=smoke",  "ports=300,301", "layout=up",    "colour=red",
+                       "ch0=ramp:0:4095:0", "ch1=sine:2048:100:-5", "ch2=const:nan",
+                       "ch3=ramp:0:inf:10", "ch4=list:1,inf"};
   for (const char* option : bad) {
     dev::CardSetup setup;
     std::string error;

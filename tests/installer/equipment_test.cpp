@@ -1,7 +1,10 @@
-// The equipment probe over machine profiles, and the System menu that lists its lines.
+// The equipment probe over machine profiles and drives, and the System menu listing its lines.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "installer_session.h"
 
@@ -9,6 +12,18 @@ namespace installer_test {
 namespace {
 
 using Equipment = InstallerSession;
+
+// The drives of a fresh machine: "A" a diskette drive, "c" a hard disk, and so on.
+void MapDrives(app::SessionOptions& options, const fs::path& work, std::string_view drives) {
+  options.drives.clear();
+  for (char d : drives) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
+    const fs::path root = work / std::string(1, letter);
+    fs::create_directories(root / "ZELVORA");
+    options.drives.push_back(app::DriveMapping{letter, root.string(), d == letter, false, -1});
+  }
+  options.start_directory = std::string(1, static_cast<char>(std::toupper(drives[0]))) + ":\\ZELVORA";
+}
 
 TEST_F(Equipment, ComputerTypeFromTheModelByte) {
   struct {
@@ -25,37 +40,40 @@ TEST_F(Equipment, ComputerTypeFromTheModelByte) {
   }
 }
 
-TEST_F(Equipment, DrivesFromTheEquipmentWordAndTheHardDiskCount) {
+TEST_F(Equipment, DrivesFromTheMappedDrivesPortsFromTheEquipmentWord) {
   struct {
+    const char* drives;  // lower case: a hard disk
     uint16_t equipment_word;
-    uint8_t hard_disks;
-    int16_t floppies;
+    int floppies, hard_disks;
     const char* backup;
     const char* working_copy;
     const char* coprocessor_line;
     const char* ports_lines[2];
   } cases[] = {
-      {0x0041, 1, 2, "C", "C", "│no co-processor    │", {"│ 0 serial port(s)  │", "│ 0 parallel port(s)│"}},
-      {0x0001, 0, 1, "A", "A", "│no co-processor    │", {"│ 0 serial port(s)  │", "│ 0 parallel port(s)│"}},
-      {0x4402, 0, 0, "B", "B", "│Coprocessor instl'd│", {"│ 2 serial port(s)  │", "│ 1 parallel port(s)│"}},
+      {"ABc", 0x0000, 2, 1, "C", "C", "│no co-processor    │", {"│ 0 serial port(s)  │", "│ 0 parallel port(s)│"}},
+      {"A", 0x00C1, 1, 0, "A", "A", "│no co-processor    │", {"│ 0 serial port(s)  │", "│ 0 parallel port(s)│"}},
+      {"cd", 0x4402, 0, 2, "B", "C", "│Coprocessor instl'd│", {"│ 2 serial port(s)  │", "│ 1 parallel port(s)│"}},
+      {"AB", 0x0001, 2, 0, "C", "C", "│no co-processor    │", {"│ 0 serial port(s)  │", "│ 0 parallel port(s)│"}},
   };
   for (const auto& c : cases) {
     Reset();
-    options_.profile.equipment_word = c.equipment_word;
-    options_.profile.hard_disks = c.hard_disks;
+    MapDrives(options_, work_, c.drives);
+    options_.profile.equipment_word = c.equipment_word;  // its diskette bits do not count
     RunProcedure([](installer::Installer& install) { install.EquipmentProbe(); });
     const installer::Installer& install = installer();
-    EXPECT_EQ(install.FloppyCount, c.floppies) << c.equipment_word;
-    EXPECT_EQ(install.BackupDrive, c.backup);
-    EXPECT_EQ(install.TargetDrive, c.backup);
-    EXPECT_EQ(install.WorkingCopyDrive, c.working_copy);
-    EXPECT_EQ(install.SourceDrive, "A");
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[2]), c.coprocessor_line);
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[5]), "│ " + std::to_string(c.floppies) + " floppy drive(s) │");
+    EXPECT_EQ(install.FloppyCount, c.floppies) << c.drives;
+    EXPECT_EQ(install.HardDiskCount, c.hard_disks) << c.drives;
+    EXPECT_EQ(install.BackupDrive, c.backup) << c.drives;
+    EXPECT_EQ(install.TargetDrive, c.backup) << c.drives;
+    EXPECT_EQ(install.WorkingCopyDrive, c.working_copy) << c.drives;
+    EXPECT_EQ(install.SourceDrive, std::string(1, static_cast<char>(std::toupper(c.drives[0]))));
+    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[2]), c.coprocessor_line) << c.drives;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[5]),
+              "│ " + std::to_string(c.floppies) + " floppy drive(s) │");
     EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[6]),
               "│ " + std::to_string(c.hard_disks) + " hard drive(s)   │");
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[7]), c.ports_lines[0]);
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[8]), c.ports_lines[1]);
+    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[7]), c.ports_lines[0]) << c.drives;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[8]), c.ports_lines[1]) << c.drives;
   }
 }
 
@@ -101,7 +119,7 @@ TEST_F(Equipment, MemorySpeedDisplayAndKeyboardLines) {
 }
 
 TEST_F(Equipment, TenHardDisksWidenTheirLine) {
-  options_.profile.hard_disks = 10;
+  MapDrives(options_, work_, "Acdefghijkl");
   RunProcedure([](installer::Installer& install) { install.EquipmentProbe(); });
   EXPECT_EQ(pc::Cp437ToUtf8(installer().EquipmentLines[6]), "│ 10 hard drive(s)   │");
 }
@@ -141,6 +159,15 @@ TEST_F(Equipment, SystemMenuWalksItsLinesAndLeadsOnToRun) {
   EXPECT_EQ(install.MenuTitle, 6);
   EXPECT_EQ(install.MenuItem, 2);
   EXPECT_EQ(Cells(2, 2, 21), "┌────────────────run┐");
+}
+
+TEST_F(Equipment, TwoDisketteDrivesWithoutAHardDiskShowInTheSystemMenu) {
+  std::erase_if(options_.drives, [](const app::DriveMapping& d) { return d.letter == 'C'; });
+  AddDistributionDrive('B', true);
+  StartInstaller();
+  driver().Press("s");
+  EXPECT_EQ(Cells(7, 2, 21), "│ 2 floppy drive(s) │");
+  EXPECT_EQ(Cells(8, 2, 21), "│ 0 hard drive(s)   │");
 }
 
 TEST_F(Equipment, SystemHelpBoxAndTheEscEntryOnF10) {

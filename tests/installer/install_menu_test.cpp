@@ -382,7 +382,7 @@ TEST_F(InstallMenu, CopiesFromAToAAreOneDiskcopy) {
   } cases[] = {{"backup", 2, 0, 2}, {"working copy without a hard disk", 3, 1, 4}};
   for (const auto& c : cases) {
     Reset();
-    options_.profile.hard_disks = 0;
+    std::erase_if(options_.drives, [](const app::DriveMapping& d) { return d.letter == 'C'; });
     const std::set<std::string> before = Entries(work_ / "A");
     OpenInstallMenu();
     installer::Installer& install = installer();

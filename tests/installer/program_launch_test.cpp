@@ -52,6 +52,34 @@ TEST_F(ProgramLaunch, TheShippedConfigurationComesBackAsReadButForTheAdapterCode
   EXPECT_NE(driver().Screen().find("Bad command or file name"), std::string::npos);
 }
 
+TEST_F(ProgramLaunch, DosAndTheProgramsAfterTheInstallerHaveTheirOwnColours) {
+  StartInstaller();
+  driver().Press("Esc");
+  driver().Press("F8");  // DEMO.EXE is not on the disk
+  // The command interpreter writes at the cursor, over what the installer left.
+  int found = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (const std::string text : {"Bad command or file name", "A:\\ZELVORA>"}) {
+      const size_t at = machine().video().RowText(row).find(text);
+      if (at == std::string::npos) continue;
+      ++found;
+      const int column = static_cast<int>(at) + 1;
+      EXPECT_TRUE(AttributesAre(row, column, static_cast<int>(text.size()), 0x07)) << text;
+    }
+  }
+  EXPECT_EQ(found, 2) << driver().Screen();
+
+  driver().TypeLine("cls");
+  for (int row = 1; row <= 25; ++row) EXPECT_TRUE(AttributesAre(row, 1, 80, 0x07)) << row;
+
+  driver().TypeLine("showbg");
+  EXPECT_EQ(Cells(3, 56, 24), "│ZelvoranTSR installed│█");
+  for (int row = 2; row <= 10; ++row) EXPECT_TRUE(AttributesAre(row, 56, 24, 0x07)) << row;
+  ASSERT_TRUE(driver().WaitForWakeUps(1));
+  EXPECT_EQ(Cells(2, 59, 20), "┌zelvoran─1/5──────┐");
+  for (int row = 2; row <= 19; ++row) EXPECT_TRUE(AttributesAre(row, 59, 20, 0x07)) << row;
+}
+
 TEST_F(ProgramLaunch, TheConfigurationsDataSubdirGoesToTheStartupFilesNotToThePath) {
   EditConfig("default", [](shared::ConfigurationFile& config) { config.global.DataSubdir = "\\other\\"; });
   StartInstaller();

@@ -138,6 +138,26 @@ TEST_F(KernelTest, RearmingInsideWakeUpTakesEffectAtItsSleep) {
   EXPECT_EQ(program->wake_ups[2].start_tick, program->wake_ups[1].start_tick + 20);
 }
 
+TEST_F(KernelTest, AWakeUpDrawsInTheResidentsOwnColourAndGivesTheInterruptedOneItsOwnBack) {
+  auto program = NewResident();
+  program->ticks = 5;
+  std::vector<pc::TextColour> found;
+  program->on_timed = [&found](pc::Machine& machine, pc::Registers&) {
+    found.push_back(machine.video().Colour());
+    machine.video().SetColour(14, 1);  // kept for its next wake-up
+    return After::kSleep;
+  };
+  machine().video().SetColour(2, 3);  // the colour it goes resident with
+  Start(*program);
+  machine().video().SetColour(0, 10);  // the interrupted program's
+  WaitTicks(6);
+  EXPECT_EQ(machine().video().Colour(), (pc::TextColour{0, 10}));
+  machine().video().SetColour(4, 7);
+  WaitTicks(5);
+  EXPECT_EQ(machine().video().Colour(), (pc::TextColour{4, 7}));
+  EXPECT_EQ(found, (std::vector<pc::TextColour>{{2, 3}, {14, 1}}));
+}
+
 TEST_F(KernelTest, PowerOffInsideWakeUpPassesThrough) {
   auto program = NewResident();
   program->ticks = 5;

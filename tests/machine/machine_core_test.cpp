@@ -25,7 +25,8 @@ TEST(Keys, CodesOfNamedKeys) {
       {"Alt-m", std::string("\0\x32", 2)}, {"Alt-1", std::string("\0\x78", 2)},
       {"Alt-0", std::string("\0\x81", 2)}, {"Enter", "\r"},
       {"Esc", "\x1b"},                     {"Backspace", "\b"},
-      {"x", "x"},
+      {"x", "x"},                          {"Ctrl-C", "\x03"},
+      {"ctrl-break", std::string("\0\0", 2)},
   };
   for (const Case& c : cases) {
     auto code = pc::keys::Named(c.name);
@@ -44,6 +45,19 @@ TEST(Keyboard, ReadWithoutWaitingCostsOnePollAndFindsNothing) {
   EXPECT_EQ(m.clock().NowMicros(), 500);
   m.keyboard().Push(pc::keys::Alt('u'));
   EXPECT_EQ(m.keyboard().Read(), std::string("\0\x16", 2));
+}
+
+TEST(Keyboard, BreakCheckTakesTheBreakAndWhatWasTypedBeforeIt) {
+  Machine m(MachineProfile{}, pc::Clock::Mode::kVirtual);
+  m.keyboard().PushText("ab");
+  EXPECT_FALSE(m.keyboard().TakeBreak());
+  EXPECT_EQ(m.keyboard().Pending(), 2u);
+  m.keyboard().Push(pc::keys::kCtrlBreak);
+  m.keyboard().PushText("y\x03");
+  EXPECT_TRUE(m.keyboard().TakeBreak());
+  EXPECT_EQ(m.keyboard().Read(), "y");
+  EXPECT_TRUE(m.keyboard().TakeBreak());
+  EXPECT_FALSE(m.keyboard().HasKey());
 }
 
 TEST(Video, SegmentFollowsTheBiosByte) {
@@ -95,6 +109,32 @@ TEST(Bios, AdapterQueriesAnswerAsTheAdapterWould) {
     pc::Bios bios(pc::ProfileForAdapter(c.adapter));
     EXPECT_EQ(bios.Int10({0x1A00, 0, 0, 0}).ax, c.ax_after_1a00);
     EXPECT_EQ(bios.Int10({0x1200, 0x0010, 0, 0}).bl(), c.bl_after_12_10);
+  }
+}
+
+TEST(Bios, DriveCountsFollowTheDrivesAsTheyAreMapped) {
+  testsupport::HostDir dir;
+  // A monochrome profile: bits 4-5 of the equipment word (11) stay as the profile has them.
+  Machine m(pc::ProfileForAdapter(pc::DisplayAdapter::kMda), pc::Clock::Mode::kVirtual);
+  struct Step {
+    char letter;  // 0: nothing mapped yet
+    bool diskette;
+    uint8_t equipment_low, hard_disks;
+  } steps[] = {
+      {0, false, 0x30, 0},    {'C', false, 0x30, 1}, {'A', true, 0x31, 1},
+      {'B', true, 0x71, 1},   {'D', false, 0x71, 2},
+      {'E', true, 0x71, 2},   // a diskette drive beyond B: is no hard disk either
+      {'B', false, 0x31, 3},  // B: mapped again, as a hard disk
+  };
+  for (const Step& step : steps) {
+    if (step.letter != 0) {
+      pc::DriveConfig drive;
+      drive.host_dir = dir.path();
+      drive.diskette = step.diskette;
+      m.dos().MapDrive(step.letter, drive);
+    }
+    EXPECT_EQ(m.bios().DataByte(0x10), step.equipment_low) << step.letter;
+    EXPECT_EQ(m.bios().DataByte(0x75), step.hard_disks) << step.letter;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_dir.h"
 #include "tests/support/host_files.h"
 #include "tests/support/zelpc_run.h"
 
@@ -23,14 +24,11 @@ constexpr int kSessionSeconds = 120;
 constexpr const char* kDataFile = "00100403.DAT";
 constexpr size_t kRecordBytes = 5 + 4 * 5;  // the distribution's 4 channels
 
-class ZelpcSession : public testsupport::ZelpcTest {
+class ZelpcSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testsupport::ZelpcTest::SetUp();
-    fs::copy(ZEL_SOURCE_DIR "/dist", Disk(), fs::copy_options::recursive);
-  }
+  ZelpcSession() { fs::copy(ZEL_SOURCE_DIR "/dist", Disk(), fs::copy_options::recursive); }
 
-  fs::path Disk() const { return dir_ / "A"; }
+  fs::path Disk() const { return fs::path(dir_.path()) / "A"; }
   fs::path Data() const { return Disk() / "ZELVORA" / "DATA"; }
 
   uint64_t DiskBytes() const {
@@ -45,11 +43,14 @@ class ZelpcSession : public testsupport::ZelpcTest {
   // goes to expanded memory, so that the end of the run is the only write.
   ZelpcOutcome Run(const std::string& settings, const std::string& script,
                    const std::vector<std::string>& more = {}) {
+    dir_.Write("script.txt", script);
     std::vector<std::string> arguments = {
         "--drive", "A=" + Disk().string() + settings, "--start", "A:\\ZELVORA", "--ems",
-        "1000000", "--clock", "1995-03-04 10:00:00", "--script", Script(script)};
+        "1000000", "--clock", "1995-03-04 10:00:00", "--script", dir_ / "script.txt"};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    return testsupport::RunZelpc(arguments, kSessionSeconds);
+    testsupport::RunningZelpc zelpc(arguments);
+    zelpc.EndInput();
+    return zelpc.Finish(kSessionSeconds);
   }
 
   // The dumps of a run, one screen of 25 rows each.
@@ -68,6 +69,8 @@ class ZelpcSession : public testsupport::ZelpcTest {
     }
     return screens;
   }
+
+  testsupport::HostDir dir_;
 };
 
 // zelpc ended by itself with status 0 and wrote nothing to standard error: no sanitizer report.
@@ -148,25 +151,25 @@ TEST_F(ZelpcSession, ADeadCardCostsTimeButTheRunGoesOn) {
 }
 
 TEST_F(ZelpcSession, CtrlCBreaksABatchFileThatStartsItself) {
-  if (Run("", "key Ctrl-C\n").out.find("bad argument") != std::string::npos) {
-    GTEST_SKIP() << "the script language has no Ctrl-C key yet";
-  }
   testsupport::WriteHostFile(Disk() / "ZELVORA" / "LOOP.BAT", "echo round\r\nloop\r\n");
-  // Whether or not the interpreter asks before it ends the batch file, "y" and then Esc leave an
-  // empty prompt line.
   const ZelpcOutcome run = Run("",
                                "line loop\n"
                                "advance 2\n"
                                "key Ctrl-C\n"
                                "advance 1\n"
                                "key y\n"
-                               "key Esc\n"
                                "line echo done\n"
-                               "advance 1\n"
                                "screen\n");
   ASSERT_TRUE(EndedCleanly(run));
-  EXPECT_NE(run.out.find("round\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("A:\\ZELVORA>echo done\ndone\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("A:\\ZELVORA>echo round\nround\n\nA:\\ZELVORA>loop\n\n"
+                         "A:\\ZELVORA>echo round\nround\n"),
+            std::string::npos)
+      << "the batch file went round:\n"
+      << run.out;
+  EXPECT_NE(run.out.find("^C\nTerminate batch job (Y/N)? y\n\nA:\\ZELVORA>echo done\ndone\n\n"
+                         "A:\\ZELVORA>\n"),
+            std::string::npos)
+      << run.out;
 }
 
 }  // namespace

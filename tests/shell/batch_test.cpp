@@ -20,6 +20,12 @@ class BatchTest : public ShellTest {
     });
     WriteProgramFile(a, "ZELVORA/ZELVORAN.EXE", "logger");
   }
+
+  // Types a command line that starts a batch file and gives its lines the time they take.
+  static void RunBatchLine(pc::ScriptedDriver& d, std::string_view line) {
+    d.TypeLine(line);
+    d.Advance(1);
+  }
 };
 
 // The installer's autoexec.bat: six 80-byte records, each its text, a CR and blanks.
@@ -39,7 +45,7 @@ TEST_F(BatchTest, InstallersAutoexecRunsWithEchoOff) {
   ASSERT_EQ(autoexec.size(), 480u);
   a.Write("AUTOEXEC.BAT", autoexec);
   pc::ScriptedDriver& d = Start();
-  d.TypeLine("autoexec");
+  RunBatchLine(d, "autoexec");
   d.TypeLine("cd");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>autoexec",
@@ -56,7 +62,7 @@ TEST_F(BatchTest, InstallersAutoexecRunsWithEchoOff) {
 TEST_F(BatchTest, EchoOnShowsEachLineBehindThePrompt) {
   a.Write("SHOW.BAT", "echo first %1\r\n@echo hidden %2\r\ncd zelvora\n\r\necho %0 100%%\r");
   pc::ScriptedDriver& d = Start();
-  d.TypeLine("show one two");
+  RunBatchLine(d, "show one two");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>show one two",
                             "",
@@ -76,7 +82,7 @@ TEST_F(BatchTest, EchoOnShowsEachLineBehindThePrompt) {
 TEST_F(BatchTest, EchoOffLastsOnlyForTheBatchFile) {
   a.Write("QUIET.BAT", "echo off\r\necho quiet\r\n");
   pc::ScriptedDriver& d = Start();
-  d.TypeLine("quiet.bat");
+  RunBatchLine(d, "quiet.bat");
   d.TypeLine("echo");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>quiet.bat",
@@ -95,7 +101,7 @@ TEST_F(BatchTest, BatchStartedFromABatchTakesItsPlace) {
   a.Write("FIRST.BAT", "@echo off\r\necho in first\r\nsecond\r\necho not reached\r\n");
   a.Write("SECOND.BAT", "echo in second\r\n");
   pc::ScriptedDriver& d = Start();
-  d.TypeLine("first");
+  RunBatchLine(d, "first");
   EXPECT_EQ(d.Screen(), ScreenOf({
                             "A:\\>first",
                             "in first",
@@ -108,7 +114,7 @@ TEST_F(BatchTest, BatchStartedFromABatchTakesItsPlace) {
 TEST_F(BatchTest, ExitInABatchEndsThePrompt) {
   a.Write("BYE.BAT", "@echo off\r\necho bye\r\nexit\r\necho not reached\r\n");
   pc::ScriptedDriver& d = Start();
-  d.TypeLine("bye");
+  RunBatchLine(d, "bye");
   EXPECT_TRUE(d.finished());
   EXPECT_EQ(d.Screen(), ScreenOf({"A:\\>bye", "bye"}));
 }

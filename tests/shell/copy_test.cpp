@@ -1,5 +1,6 @@
 // COPY as the installation copy and the data logger use it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -168,6 +169,29 @@ TEST_F(CopyTest, CopyOntoItselfIsRefused) {
                             "",
                             "A:\\ZELVORA>",
                         }));
+}
+
+TEST_F(CopyTest, CopyOntoTheSameHostFileByAnotherNameIsRefused) {
+  // D: is A:'s host directory reached through a link to it; H.TXT is a hard link of HELP.TXT.
+  HostDir links;
+  ASSERT_EQ(::symlink(a.path().c_str(), (links / "A").c_str()), 0);
+  pc::DriveConfig same;
+  same.host_dir = links / "A";
+  machine.dos().MapDrive('D', same);
+  ASSERT_EQ(::link((a / "ZELVORA/HELP.TXT").c_str(), (a / "ZELVORA/H.TXT").c_str()), 0);
+  machine.dos().ChangeDirectory("\\ZELVORA");
+  machine.dos().ChangeDirectory("D:\\ZELVORA");
+  pc::ScriptedDriver& d = Start();
+  std::vector<std::string> rows;
+  for (const std::string line :
+       {"copy help.txt d:", "copy a:\\zelvora\\help.txt d:.\\Help.Txt", "copy help.txt h.txt"}) {
+    d.TypeLine(line);
+    rows.insert(rows.end(), {"A:\\ZELVORA>" + line, "File cannot be copied onto itself",
+                             "        0 file(s) copied", ""});
+  }
+  rows.push_back("A:\\ZELVORA>");
+  EXPECT_EQ(d.Screen(), ScreenOf(rows));
+  EXPECT_EQ(a.Read("ZELVORA/HELP.TXT"), "bytes of HELP.TXT");
 }
 
 TEST_F(CopyTest, FullOrProtectedDiskLeavesNoPartialFile) {

@@ -56,7 +56,8 @@ class PtySession {
              const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const std::string slave_name = ptsname(master_);
+    slave_name_ = ptsname(master_);
+    const std::string& slave_name = slave_name_;
     SetSize(rows, columns);
     tcgetattr(master_, &initial_modes_);
 
@@ -126,7 +127,43 @@ class PtySession {
   bool WaitFor(std::string_view text, size_t from = 0) {
     return Find(text, from) != std::string::npos;
   }
+  // Reads until `done(raw output)` holds; false when it did not in time.
+  template <class Done>
+  bool WaitUntil(Done done) {
+    const auto until = Clock::now() + kPatience;
+    for (;;) {
+      if (done(std::string_view(output_))) return true;
+      if (Clock::now() >= until || !ReadSome(until)) return false;
+    }
+  }
+
+  // Waits until the program has read everything typed; false when it did not in time.
+  bool WaitUntilTypingRead() {
+    const int slave = open(slave_name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) return false;
+    const auto until = Clock::now() + kPatience;
+    bool read_all = false;
+    for (;;) {
+      int unread = 0;
+      if (ioctl(slave, FIONREAD, &unread) != 0) break;
+      if (unread == 0) {
+        read_all = true;
+        break;
+      }
+      if (Clock::now() >= until) break;
+      ReadSome(Clock::now() + std::chrono::milliseconds(10));
+    }
+    close(slave);
+    return read_all;
+  }
   size_t VisibleSize() const { return Visible(output_).size(); }
+
+  // Keeps reading what the program writes for `duration`, so that it never blocks on a full pty.
+  void ReadFor(Clock::duration duration) {
+    const auto until = Clock::now() + duration;
+    while (Clock::now() < until && ReadSome(until)) {
+    }
+  }
 
   // The wait status once the program ended; keeps reading so it never blocks on a full pty.
   std::optional<int> WaitExit() {
@@ -158,6 +195,7 @@ class PtySession {
   }
 
   int master_ = -1;
+  std::string slave_name_;
   pid_t pid_ = -1;
   termios initial_modes_{};
   std::string output_;

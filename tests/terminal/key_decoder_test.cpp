@@ -6,6 +6,13 @@
 #include <vector>
 
 #include "pc/keyboard.h"
+#include "pc/terminal/terminal_entry.h"
+
+// Last, for setupterm(): its capability macros would clash with ordinary names.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
 
 namespace pc::terminal {
 namespace {
@@ -27,6 +34,9 @@ const Case kCases[] = {
     {"Backspace as DEL and as BS", "\x7f\b", {keys::kBackspace, keys::kBackspace}},
     {"Tab and Shift-Tab", "\t\x1b[Z", {keys::kTab, Scan(15)}},
     {"control letters pass as their codes", "\x01\x13\x11", {"\x01", "\x13", "\x11"}},
+    {"Ctrl-C is character 3, the break", "\x03", {keys::kCtrlC}},
+    {"Ctrl-Pause reported by number is Ctrl-Break; Pause alone is no key",
+     "\x1b[57362;5u\x1b[57362u\x1b[57362;2u", {keys::kCtrlBreak}},
     {"a NUL is no key", std::string("\0a", 2), {"a"}},
     {"lone Esc", "\x1b", {keys::kEsc}},
     {"two Escs", "\x1b\x1b", {keys::kEsc, keys::kEsc}},
@@ -71,17 +81,22 @@ TEST(KeyDecoderTest, TerminalBytesBecomeBiosKeys) {
   }
 }
 
+// `bytes` fed one at a time without a gap, then a quiet gap.
+Keys FedOneByOne(KeyDecoder& decoder, std::string_view bytes) {
+  Keys got;
+  for (char b : bytes) {
+    decoder.Feed(std::string_view(&b, 1));
+    for (auto& k : decoder.TakeKeys()) got.push_back(k);
+  }
+  decoder.QuietGap();
+  for (auto& k : decoder.TakeKeys()) got.push_back(k);
+  return got;
+}
+
 TEST(KeyDecoderTest, BytesArrivingOneByOneWithoutAGapDecodeTheSame) {
   for (const Case& c : kCases) {
     KeyDecoder decoder;
-    Keys got;
-    for (char b : c.bytes) {
-      decoder.Feed(std::string_view(&b, 1));
-      for (auto& k : decoder.TakeKeys()) got.push_back(k);
-    }
-    decoder.QuietGap();
-    for (auto& k : decoder.TakeKeys()) got.push_back(k);
-    EXPECT_EQ(got, c.keys) << c.name;
+    EXPECT_EQ(FedOneByOne(decoder, c.bytes), c.keys) << c.name;
   }
 }
 
@@ -112,6 +127,86 @@ TEST(KeyDecoderTest, EscWaitsForTheQuietGapAndPlainKeysDoNot) {
   decoder.Feed("\xa9");
   EXPECT_EQ(decoder.TakeKeys(), Keys{"\x82"});
   EXPECT_FALSE(decoder.Waiting());
+}
+
+// Key sequences of terminfo entries that the built-in table reads otherwise (vt52's cursor and
+// function keys, the Sun console's function keys, the Linux console's Shift-Tab, the BSD
+// console's Delete) and what they mean.
+struct LearntKey {
+  std::string bytes;
+  std::string key;
+};
+const LearntKey kLearnt[] = {
+    {"\x1b" "A", keys::Up()},
+    {"\x1b" "P", keys::F(1)},
+    {"\x1b[224z", keys::F(1)},
+    {"\x1b[234z", Scan(133)},
+    {"\x1b\t", Scan(15)},
+    {"\x7f", Scan(83)},
+};
+
+KeyDecoder LearntDecoder() {
+  KeyDecoder decoder;
+  for (const LearntKey& k : kLearnt) EXPECT_TRUE(decoder.Learn(k.bytes, k.key)) << k.key;
+  return decoder;
+}
+
+TEST(KeyDecoderTest, LearntSequencesComeBeforeTheBuiltInTable) {
+  const Case cases[] = {
+      {"learnt keys", "\x1b" "A\x1b[224z\x1b[234z\x1b\t\x7f",
+       {keys::Up(), keys::F(1), Scan(133), Scan(15), Scan(83)}},
+      {"with text and built-in keys", "a\x1b" "Pb\x1b[A\x08", {"a", keys::F(1), "b", keys::Up(),
+                                                            keys::kBackspace}},
+      {"Alt by the Esc prefix", "\x1b\x1b" "A\x1b" "a", {Scan(152), keys::Alt('a')}},
+      {"a learnt sequence's start alone", "\x1b[22", {}},
+      {"Esc Esc is still two Escs", "\x1b\x1b", {keys::kEsc, keys::kEsc}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder at_once = LearntDecoder();
+    at_once.Feed(c.bytes);
+    at_once.QuietGap();
+    EXPECT_EQ(at_once.TakeKeys(), c.keys) << c.name;
+
+    KeyDecoder one_by_one = LearntDecoder();
+    EXPECT_EQ(FedOneByOne(one_by_one, c.bytes), c.keys) << c.name << ", one by one";
+  }
+}
+
+TEST(KeyDecoderTest, OnlyControlSequencesThatTheTableReadsOtherwiseAreLearnt) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.Learn("\x1bOA", keys::Up())) << "the table reads it so already";
+  EXPECT_FALSE(decoder.Learn("\x1b[11~", keys::F(1)));
+  EXPECT_FALSE(decoder.Learn("\x7f", keys::kBackspace));
+  EXPECT_FALSE(decoder.Learn("", keys::Up()));
+  EXPECT_FALSE(decoder.Learn("k", keys::Up())) << "typed text stays text";
+  EXPECT_TRUE(decoder.Learn("\x1b" "A", keys::Up()));
+  EXPECT_FALSE(decoder.Learn("\x1b" "A", keys::Down())) << "the first one stays";
+  decoder.Feed("k\x1b" "A");
+  EXPECT_EQ(decoder.TakeKeys(), (Keys{"k", keys::Up()}));
+}
+
+TEST(KeyDecoderTest, TerminfoEntriesTeachWhatTheBuiltInTableReadsOtherwise) {
+  struct Entry {
+    const char* term;
+    std::vector<std::string> learnt;
+  };
+  const Entry entries[] = {
+      {"xterm-256color", {}},
+      {"linux", {"kcbt"}},  // Shift-Tab as Esc Tab
+      {"vt52",
+       {"kcuu1", "kcud1", "kcub1", "kcuf1", "kf1", "kf2", "kf3", "kf5", "kf6", "kf7", "kf8",
+        "kf9"}},
+      {"sun",
+       {"khome", "kend", "kpp", "knp", "kich1", "kdch1", "kf1", "kf2", "kf3", "kf4", "kf5", "kf6",
+        "kf7", "kf8", "kf9", "kf10", "kf11", "kf12"}},
+  };
+  for (const Entry& entry : entries) {
+    int error = 0;
+    ASSERT_EQ(setupterm(entry.term, STDOUT_FILENO, &error), OK) << entry.term;
+    KeyDecoder decoder;
+    EXPECT_EQ(LearnTerminalKeys(decoder), entry.learnt) << entry.term;
+    del_curterm(cur_term);
+  }
 }
 
 TEST(KeyDecoderTest, EndlessSequenceIsDroppedRatherThanHeldForEver) {

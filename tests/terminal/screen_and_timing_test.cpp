@@ -2,11 +2,17 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "pc/clock.h"
+#include "pc/cp437.h"
+#include "pc/terminal/cell_glyph.h"
 #include "pc/terminal/cell_look.h"
 #include "pc/terminal/idle_timing.h"
+#include "pc/terminal/size_notice.h"
 
 namespace pc::terminal {
 namespace {
@@ -34,6 +40,16 @@ TEST(CellLookTest, AttributesOnEachKindOfTerminal) {
       {0x0E, false, D::kEight, {3, 0, true, false, false}},                // yellow is bold brown
       {0x71, false, D::kEight, {4, 7, false, false, false}},
       {0x70, false, D::kNone, {7, 0, false, false, true}},
+      // Colours that would show alike: the text takes grey on a dark background, black on a
+      // light one; the same colour twice stays so.
+      {0x08, false, D::kEight, {7, 0, false, false, false}},  // dark grey on black
+      {0x19, false, D::kEight, {7, 4, false, false, false}},  // bright blue on blue
+      {0x2A, false, D::kEight, {0, 2, false, false, false}},  // bright green on green
+      {0xA2, false, D::kEight, {0, 2, false, false, false}},  // green on bright green
+      {0xA2, false, D::kSixteen, {0, 2, false, false, false}},
+      {0x08, false, D::kSixteen, {8, 0, false, false, false}},  // 16 colours show dark grey
+      {0x77, false, D::kEight, {7, 7, false, false, false}},
+      {0xAA, false, D::kEight, {2, 2, true, false, false}},
       {0x0F, false, D::kNone, {7, 0, true, false, false}},
       // The monochrome adapter: normal, bright, underline, reverse, hidden.
       {0x07, true, D::kSixteenOnSixteen, {7, 0, false, false, false}},
@@ -49,6 +65,19 @@ TEST(CellLookTest, AttributesOnEachKindOfTerminal) {
     EXPECT_EQ(got, c.look) << std::hex << int{c.attribute} << " mono " << c.monochrome << " depth "
                            << static_cast<int>(c.depth) << ": got " << std::dec << got.foreground
                            << " on " << got.background;
+  }
+}
+
+TEST(CellLookTest, DifferentColoursStayVisibleWithoutBoldShownBright) {
+  for (const ColourDepth depth : {ColourDepth::kEight, ColourDepth::kSixteen}) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      const int foreground = attribute & 0x0F;
+      const int background = attribute >> 4;  // bit 7 is a bright background
+      if (foreground == background) continue;
+      const CellLook look = LookOf(static_cast<uint8_t>(attribute), false, depth);
+      EXPECT_NE(look.foreground, look.background)
+          << std::hex << attribute << " depth " << static_cast<int>(depth);
+    }
   }
 }
 
@@ -101,6 +130,96 @@ TEST(CellLookTest, SchemeFollowsWhatTheTerminalOffers) {
     EXPECT_EQ(scheme.depth, c.depth) << c.colours << " colours, " << c.pairs << " pairs";
     EXPECT_EQ(scheme.default_pair_is_grey_on_black, c.default_pair) << c.colours << ", " << c.pairs;
   }
+}
+
+TEST(CellGlyphTest, WithoutUnicodeBoxesUseLineDrawingAndTheRestAscii) {
+  struct Case {
+    uint8_t code;
+    CellGlyph glyph;
+  };
+  const Case cases[] = {
+      {0x00, {U' ', false}},  // an empty cell
+      {'A', {U'A', false}},
+      {'~', {U'~', false}},
+      {0xDA, {U'l', true}},  // single corners ...
+      {0xBF, {U'k', true}},
+      {0xC9, {U'l', true}},  // ... and double ones alike
+      {0xBC, {U'j', true}},
+      {0xC4, {U'q', true}},
+      {0xCD, {U'q', true}},
+      {0xBA, {U'x', true}},
+      {0xB5, {U'u', true}},  // a tee of mixed lines
+      {0xD1, {U'w', true}},
+      {0xCE, {U'n', true}},
+      {0xB0, {U'a', true}},  // shades
+      {0xB2, {U'a', true}},
+      {0xDB, {U'0', true}},  // blocks
+      {0xDF, {U'0', true}},
+      {0x82, {U'e', false}},  // accented letters lose the accent
+      {0x8E, {U'A', false}},
+      {0xA5, {U'N', false}},
+      {0xE1, {U'B', false}},
+      {0x01, {U'@', false}},
+      {0x10, {U'>', false}},
+      {0x18, {U'^', false}},
+      {0x7F, {U'^', false}},
+      {0xF1, {U'+', false}},
+      {0xF8, {U'o', false}},
+      {0xFF, {U' ', false}},  // no-break space
+  };
+  for (const Case& c : cases) {
+    const CellGlyph got = GlyphOf(c.code, false);
+    EXPECT_EQ(got, c.glyph) << std::hex << int{c.code} << ": got "
+                            << static_cast<char>(got.character) << " " << got.line_drawing;
+  }
+}
+
+TEST(CellGlyphTest, WithoutUnicodeEveryCodeIsAsciiAndOnlyPiecesAreLineDrawing) {
+  for (int code = 0; code < 256; ++code) {
+    const CellGlyph glyph = GlyphOf(static_cast<uint8_t>(code), false);
+    const char32_t unicode = Cp437ToUnicode(static_cast<uint8_t>(code));
+    // Box drawing, block elements and the black square.
+    const bool piece = unicode >= 0x2500 && unicode <= 0x25A0;
+    EXPECT_EQ(glyph.line_drawing, piece) << std::hex << code;
+    if (piece) {
+      EXPECT_NE(std::u32string_view(U"lkmjtuvwqxna0").find(glyph.character),
+                std::u32string_view::npos)
+          << std::hex << code;
+    } else {
+      EXPECT_TRUE(glyph.character >= 0x20 && glyph.character < 0x7F) << std::hex << code;
+    }
+  }
+}
+
+TEST(SizeNoticeTest, SaysTheSizesAndHowToLeaveWrappedToTheTerminal) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(TooSmallNotice(80, 24), (Lines{
+                                        "The terminal must be at least 80 x 25; it is 80 x 24.",
+                                        "Keys typed are dropped until it is larger.",
+                                        "Ctrl-\\ switches the virtual PC off.",
+                                    }));
+  EXPECT_EQ(TooSmallNotice(30, 10), (Lines{
+                                        "The terminal must be at least",
+                                        "80 x 25; it is 30 x 10.",
+                                        "Keys typed are dropped until",
+                                        "it is larger.",
+                                        "Ctrl-\\ switches the virtual PC",
+                                        "off.",
+                                    }));
+  // Narrower than a word: the word is cut, nothing is lost.
+  const Lines narrow = TooSmallNotice(4, 3);
+  std::string kept;
+  for (const std::string& line : narrow) {
+    EXPECT_LE(line.size(), 4u) << line;
+    EXPECT_FALSE(line.empty());
+    for (const char c : line) {
+      if (c != ' ') kept += c;
+    }
+  }
+  EXPECT_EQ(kept,
+            "Theterminalmustbeatleast80x25;itis4x3."
+            "Keystypedaredroppeduntilitislarger."
+            "Ctrl-\\switchesthevirtualPCoff.");
 }
 
 // A wait never ends before the deadline by its own rounding, and a long one ends a little

@@ -1,12 +1,20 @@
 // The zelpc binary on a pseudo-terminal, as a user would run it. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/pty_session.h"
+#include "tests/support/zelpc_run.h"
 
 namespace {
 
@@ -14,12 +22,24 @@ namespace fs = std::filesystem;
 using testsupport::PtySession;
 using testsupport::Visible;
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // zelpc on a terminal of the given size.
 class ZelpcSession : public PtySession {
  public:
-  ZelpcSession(int rows, int columns, const std::vector<std::string>& arguments)
-      : PtySession(ZEL_ZELPC_BINARY, rows, columns, arguments) {}
+  ZelpcSession(int rows, int columns, const std::vector<std::string>& arguments,
+               const Environment& environment = {})
+      : PtySession(ZEL_ZELPC_BINARY, rows, columns, arguments, environment) {}
 };
+
+// The character set a locale name chooses, whatever the test runner's own settings.
+Environment Locale(const std::string& name) {
+  return {{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", name}};
+}
+
+bool ExitedWith(const std::optional<int>& status, int code) {
+  return status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
@@ -55,6 +75,16 @@ class TerminalSessionTest : public ::testing::Test {
         << "Meta-sends-Esc is put back";
   }
 
+  // `exit` at the prompt ends zelpc with status 0 and the terminal as it was.
+  static void ExitEndsCleanly(PtySession& session) {
+    session.Type("exit\r");
+    const std::optional<int> status = session.WaitExit();
+    ASSERT_TRUE(status.has_value()) << "zelpc did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ExpectRestored(session);
+  }
+
   fs::path work_dir_;
 };
 
@@ -74,19 +104,16 @@ TEST_F(TerminalSessionTest, DirAtThePromptThenExitEndsCleanly) {
   // The prompt comes back below the listing; the terminal may draw it by scrolling the old
   // prompt line down rather than writing it again, so the `exit` it takes is the proof.
 
-  session.Type("exit\r");
-  const std::optional<int> status = session.WaitExit();
-  ASSERT_TRUE(status.has_value()) << "zelpc did not end";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  ExpectRestored(session);
+  ExitEndsCleanly(session);
 }
 
 TEST_F(TerminalSessionTest, TooSmallTerminalIsToldSoUntilItGrows) {
   ZelpcSession session(20, 60, Arguments());
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("The terminal must be at least 80 x 25; it is 60x20."))
+  ASSERT_TRUE(session.WaitFor("The terminal must be at least 80 x 25; it is 60 x 20."))
       << Visible(session.output());
+  EXPECT_TRUE(session.WaitFor("Keys typed are dropped until it is larger."));
+  EXPECT_TRUE(session.WaitFor("Ctrl-\\ switches the virtual PC off."));
   const size_t before = session.VisibleSize();
   session.SetSize(25, 80);  // the program gets SIGWINCH
   EXPECT_TRUE(session.WaitFor("A:\\ZELVORA>", before)) << Visible(session.output());
@@ -98,16 +125,149 @@ TEST_F(TerminalSessionTest, TooSmallTerminalIsToldSoUntilItGrows) {
   ExpectRestored(session);
 }
 
+TEST_F(TerminalSessionTest, KeysTypedWhileTooSmallNeverReachTheMachine) {
+  ZelpcSession session(24, 80, Arguments());
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("it is 80 x 24.")) << Visible(session.output());
+  session.Type("echo typed unseen\r");
+  ASSERT_TRUE(session.WaitUntilTypingRead());
+  const size_t before = session.VisibleSize();
+  session.SetSize(25, 80);
+  ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>", before)) << Visible(session.output());
+
+  session.Type("exit\r");
+  EXPECT_TRUE(ExitedWith(session.WaitExit(), 0));
+  EXPECT_EQ(Visible(session.output()).find("typed unseen"), std::string::npos)
+      << Visible(session.output());
+}
+
+// The terminal is asked to grow to fit, keeping a dimension that is already large enough, and
+// to take its old size back however the session ends.
+TEST_F(TerminalSessionTest, SmallXtermIsAskedToGrowAndGivenItsSizeBack) {
+  struct Case {
+    const char* name;
+    const char* term;
+    int signal;  // sent once the prompt shows, or 0 to type exit
+    bool asks;
+  };
+  const Case cases[] = {
+      {"exit typed", "xterm-256color", 0, true},
+      {"crash", "xterm-256color", SIGABRT, true},
+      {"a terminal without xterm's window operations", "linux", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZelpcSession session(24, 100, Arguments(), {{"TERM", c.term}});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("it is 100 x 24.")) << Visible(session.output());
+    const size_t request = session.output().find("\x1b[8;25;100t");
+    EXPECT_EQ(request != std::string::npos, c.asks);
+    const size_t before = session.VisibleSize();
+    session.SetSize(25, 100);  // as the terminal would on the request
+    ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>", before)) << Visible(session.output());
+
+    if (c.signal != 0) {
+      kill(session.pid(), c.signal);
+    } else {
+      session.Type("exit\r");
+    }
+    const std::optional<int> status = session.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(c.signal != 0 ? WIFSIGNALED(*status) : WIFEXITED(*status));
+    const size_t restore = session.output().find("\x1b[8;24;100t");
+    EXPECT_EQ(restore != std::string::npos, c.asks);
+    if (c.asks) {
+      EXPECT_GT(restore, request);
+      ExpectRestored(session);
+    }
+    EXPECT_EQ(session.output().find("\x1b[8;", request == std::string::npos ? 0 : request + 1),
+              restore);
+  }
+}
+
+// What was sent between switching to the terminal's line-drawing set and back.
+std::string LineDrawingText(std::string_view raw) {
+  std::string text;
+  for (size_t at = raw.find("\x1b(0"); at != std::string::npos; at = raw.find("\x1b(0", at + 1)) {
+    text += Visible(raw.substr(at, raw.find("\x1b(B", at) - at));
+  }
+  return text;
+}
+
+// Boxes go out as the line-drawing set, not as UTF-8, to a terminal whose locale is not UTF-8.
+TEST_F(TerminalSessionTest, BoxesFollowTheLocalesCharacterSet) {
+  struct Case {
+    const char* locale;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C", false},
+      {"C.UTF-8", true},
+      {"xx_YY.UTF-8", true},  // named but not installed: the terminal is still UTF-8
+  };
+  // The installer's menu box, all drawn: its bottom corners come last.
+  const std::string utf8_bottom_corners = "\xe2\x94\x94\xe2\x94\x80";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ZelpcSession session(25, 80, Arguments(), Locale(c.locale));
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>")) << Visible(session.output());
+    const size_t before = session.output().size();
+    session.Type("install\r");
+    const bool drawn = session.WaitUntil([&](std::string_view raw) {
+      raw.remove_prefix(before);
+      if (c.utf8) return raw.find(utf8_bottom_corners) != std::string::npos;
+      const std::string pieces = LineDrawingText(raw);
+      return pieces.find('m') != std::string::npos && pieces.find('j') != std::string::npos;
+    });
+    const std::string out = session.output().substr(before);
+    kill(session.pid(), SIGTERM);
+    EXPECT_TRUE(ExitedWith(session.WaitExit(), 128 + SIGTERM));
+    ASSERT_TRUE(drawn) << Visible(out);
+
+    if (c.utf8) {
+      EXPECT_EQ(out.find("\x1b(0"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char ch) { return ch & 0x80; }), 0)
+        << "only ASCII goes out";
+    const std::string pieces = LineDrawingText(out);
+    for (const char piece : std::string("lqkx")) {
+      EXPECT_NE(pieces.find(piece), std::string::npos) << piece << " in " << pieces;
+    }
+  }
+}
+
+TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"dumb", "zelpc: cannot use the terminal type \"dumb\": it cannot move the cursor"},
+      {"no-such-terminal", "zelpc: cannot use the terminal type \"no-such-terminal\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    ZelpcSession session(25, 80, Arguments(), {{"TERM", c.term}});
+    ASSERT_TRUE(session.started());
+    EXPECT_TRUE(ExitedWith(session.WaitExit(), 1));
+    EXPECT_EQ(session.output(), std::string(c.message) + "\r\n");
+  }
+}
+
 TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
   struct Case {
     const char* name;
-    int signal;     // sent with kill(), or 0 to type Ctrl-C
-    int exit_code;  // zelpc's own exit status
+    int signal;         // sent with kill(), or 0 to type `typed`
+    const char* typed;  // what the user types
+    int exit_code;      // zelpc's own exit status
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, 128 + SIGTERM},
-      {"SIGHUP", SIGHUP, 128 + SIGHUP},
-      {"Ctrl-C typed", 0, 128 + SIGINT},
+      {"SIGTERM", SIGTERM, "", 128 + SIGTERM},
+      {"SIGHUP", SIGHUP, "", 128 + SIGHUP},
+      {"SIGINT from outside", SIGINT, "", 128 + SIGINT},
+      {"Ctrl-\\ typed", 0, "\x1c", 128 + SIGQUIT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +277,7 @@ TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
     if (c.signal != 0) {
       kill(session.pid(), c.signal);
     } else {
-      session.Type("\x03");
+      session.Type(c.typed);
     }
     const std::optional<int> status = session.WaitExit();
     ASSERT_TRUE(status.has_value());
@@ -125,6 +285,59 @@ TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
     EXPECT_EQ(WEXITSTATUS(*status), c.exit_code);
     ExpectRestored(session);
   }
+}
+
+// Resident memory of a process in kB, from /proc; -1 when it cannot be read.
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+TEST_F(TerminalSessionTest, CtrlCIsTheMachinesBreakAndALoopingBatchFileStops) {
+  // A first, empty session makes the working directory; the batch file goes onto its C: drive.
+  ASSERT_EQ(testsupport::RunZelpc({"--workdir", work_dir_.string(), "--script", "-"}).status, 0);
+  std::ofstream(work_dir_ / "C" / "LOOP.BAT", std::ios::binary) << "@echo round\r\n@loop\r\n";
+  // Under AddressSanitizer freed memory is held back for a while, which would look like growth.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  PtySession session(ZEL_ZELPC_BINARY, 25, 80, Arguments(),
+                     {{"ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") +
+                                           ":quarantine_size_mb=0"}});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>"));
+
+  size_t from = session.VisibleSize();
+  session.Type("dir\x03");
+  size_t at = session.Find("dir^C", from);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output());
+  // The terminal may show the fresh prompt by scrolling the old one down: the command it takes
+  // is the proof.
+  session.Type("echo alive\r");
+  at = session.Find("echo alive", at);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output());
+  ASSERT_TRUE(session.WaitFor("alive", at + 10)) << Visible(session.output());
+
+  from = session.VisibleSize();
+  session.Type("c:\rloop\r");
+  ASSERT_TRUE(session.WaitFor("round", from)) << Visible(session.output());
+  session.ReadFor(std::chrono::milliseconds(300));
+  const long rss_early = ResidentKilobytes(session.pid());
+  session.ReadFor(std::chrono::seconds(2));
+  const long rss_late = ResidentKilobytes(session.pid());
+  ASSERT_GT(rss_early, 0);
+  EXPECT_LT(rss_late - rss_early, 256) << "kB grown while the batch file looped";
+
+  from = session.VisibleSize();
+  session.Type("\x03");
+  at = session.Find("Terminate batch job (Y/N)?", from);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("C:\\>", at)) << Visible(session.output()).substr(at);
+
+  ExitEndsCleanly(session);
 }
 
 TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {

@@ -1,21 +1,42 @@
 // zelpc's command line, run headless with --script: the options reach the machine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "pc/clock.h"
 #include "tests/support/zelpc_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Outcome = testsupport::ZelpcOutcome;
 using testsupport::RunZelpc;
+using Outcome = testsupport::ZelpcOutcome;
 
-using ZelpcOptionsTest = testsupport::ZelpcTest;
+class ZelpcOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zelpc-options-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Script(const std::string& text) {
+    const fs::path path = dir_ / "script.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  fs::path dir_;
+};
 
 TEST_F(ZelpcOptionsTest, ScriptRunsOnTheDefaultDrivesUnderTheWorkingDirectory) {
   const Outcome run = RunZelpc({"--workdir", (dir_ / "work").string(), "--script",
@@ -54,12 +75,66 @@ TEST_F(ZelpcOptionsTest, MistakesAreReportedWithoutStarting) {
       {{"--host-ports", "31F-300"}, 2, "--host-ports"},
       {{"--workdir", (dir_ / "w").string(), "--card", "kind=99", "--script", script}, 1, "--card"},
       {{"--workdir", (dir_ / "w").string()}, 2, "must be a terminal"},
+      {{"--clock", "2024-02-30 12:00:00"}, 2, "--clock"},
+      {{"--clock", "2023-02-29 12:00:00"}, 2, "--clock"},
+      {{"--clock", "1998-04-31 12:00:00"}, 2, "--clock"},
+      {{"--workdir", (dir_ / "w").string(), "--card", "ch0=ramp:0:4095:0", "--script", script},
+       1, "ramp's period must be more than 0 seconds"},
+      {{"--workdir", (dir_ / "w").string(), "--card", "ch5=sine:2048:100:-2", "--script", script},
+       1, "sine's period must be more than 0 seconds"},
+      {{"--printer", (dir_ / "missing" / "lpt1.txt").string()}, 2, "--printer: no such directory"},
+      {{"--printer", dir_.string()}, 2, "--printer: a directory"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunZelpc(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments[0];
   }
+  EXPECT_FALSE(fs::exists(dir_ / "w")) << "a refused start makes no working directory";
+}
+
+TEST_F(ZelpcOptionsTest, ValidDatesAreAccepted) {
+  for (const char* clock : {"2024-02-29 23:59:59", "2000-02-29 00:00:00", "1998-12-31 12:00:00"}) {
+    const Outcome run = RunZelpc({"--clock", clock, "--workdir", (dir_ / "w").string(), "--script",
+                                  Script("screen\n")});
+    EXPECT_EQ(run.status, 0) << clock << ": " << run.err;
+  }
+}
+
+TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"line echo one\nfrobnicate\nscreen\n", "script line 2: unknown command \"frobnicate\""},
+      {"key Hyper-x\nscreen\n", "script line 1: bad argument \"Hyper-x\""},
+      {"advance -1\nscreen\n", "bad argument \"-1\""},
+      {"advance nan\nscreen\n", "bad argument \"nan\""},
+      {"advance inf\nscreen\n", "bad argument \"inf\""},
+      {"advance 1e300\nscreen\n", "bad argument \"1e300\""},
+      {"advance 5s\nscreen\n", "bad argument \"5s\""},
+      {"advance\nscreen\n", "bad argument \"\""},
+  };
+  for (const Case& c : cases) {
+    const Outcome run =
+        RunZelpc({"--workdir", (dir_ / "w").string(), "--script", Script(c.script)});
+    EXPECT_EQ(run.status, 1) << c.script;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.script << run.err;
+    EXPECT_EQ(run.out.find("script line"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("A:\\ZELVORA>"), std::string::npos) << "the script stops there";
+  }
+  const Outcome run = RunZelpc({"--workdir", (dir_ / "w").string(), "--script",
+                                Script("advance 0\nadvance 2.5\nscreen\n")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ZelpcOptionsTest, VersionIsTheProjectVersion) {
+  const Outcome run = RunZelpc({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "zelpc " ZEL_VERSION "\n");
 }
 
 TEST_F(ZelpcOptionsTest, HelpListsTheOptions) {
@@ -67,9 +142,15 @@ TEST_F(ZelpcOptionsTest, HelpListsTheOptions) {
   EXPECT_EQ(run.status, 0);
   for (const char* option :
        {"--drive", "--start", "--workdir", "--adapter", "--ems", "--model-byte", "--card",
-        "--clock", "--host-ports", "--printer", "--script"}) {
+        "--clock", "--host-ports", "--printer", "--script", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
+  // A script's clock starts at the machine's default date unless --clock says otherwise.
+  const pc::DateTime start{};
+  char date[32];
+  std::snprintf(date, sizeof date, "--script %04d-%02d-%02d %02d:%02d:%02d", start.year,
+                start.month, start.day, start.hour, start.minute, start.second);
+  EXPECT_NE(run.out.find(date), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -41,6 +41,24 @@ TEST_F(ShowbgRun, BannerThenTheRootDirectoryAndABeep) {
   EXPECT_NE(driver().Screen().find("A:\\>"), std::string::npos);
 }
 
+TEST_F(ShowbgRun, TheWindowOverTheInstallerIsInShowbgsColourAndTheInstallerKeepsItsOwn) {
+  Boot();
+  StartResident("showbg");
+  driver().TypeLine("cd zelvora");
+  driver().TypeLine("install");
+  const pc::TextColour installer_colour = machine().video().Colour();
+  ASSERT_NE(installer_colour, pc::TextColour{}) << "the installer draws in 7 on 0";
+  ASSERT_TRUE(driver().WaitForWakeUps(1));
+  EXPECT_EQ(Cells(2, 59, 20), "┌zelvoran─1/5──────┐");
+  for (int row = 2; row <= 19; ++row) {
+    for (int column = 59; column <= 78; ++column) {
+      EXPECT_EQ(machine().video().AttributeAt(row, column), 0x07) << row << "," << column;
+    }
+  }
+  FinishWakeUp();
+  EXPECT_EQ(machine().video().Colour(), installer_colour);
+}
+
 struct DemoRun {
   const char* what;
   int config_channels;

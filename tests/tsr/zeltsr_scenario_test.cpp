@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "logger_session.h"
 #include "pc/cp437.h"
@@ -424,6 +425,40 @@ TEST_F(ZeltsrRun, AFailedWriteKeepsTheScansAndTriesAgainAtTheNextWakeUp) {
   EXPECT_EQ(machine().kernel().ResidentCount(), 0u);
   EXPECT_EQ(zeltsr().state.ScanCount, 2);
   EXPECT_EQ(DataFile(machine(), zeltsr().LogFileName).size(), 38u + 2 * 25);
+}
+
+TEST_F(ZeltsrRun, ADeadCardCostsAboutASecondAScanAndTheRunKeepsEveryScan) {
+  // 16 channels of 100 readings each on a kind-2 card: with conversions that never finish, each
+  // wake-up takes about a second longer than with a working card, and the file is whole.
+  std::vector<int64_t> wake_up_micros[2];
+  const char* const faults[] = {"fault=none", "fault=dead"};
+  for (int dead = 0; dead <= 1; ++dead) {
+    Reset();
+    SetRun(0, 0, 10, 3);
+    EditConfig("default", [](shared::ConfigurationFile& c) {
+      c.global.ChannelCount = 16;
+      c.global.ReadsPerSample = 100;
+    });
+    EditCard("current.ad", [](shared::CardDescriptionFile& card) { card.CardProgram[1] = "2"; });
+    options_.card_options = {"kind=2", faults[dead]};
+    Boot();
+    StartResident("zeltsr");
+    for (int scan = 1; scan <= 3; ++scan) {
+      const int64_t due = machine().kernel().NextDueMicros();
+      ASSERT_TRUE(driver().WaitForWakeUps(1)) << faults[dead];
+      FinishWakeUp();
+      wake_up_micros[dead].push_back(machine().clock().NowMicros() - due);
+    }
+    ASSERT_EQ(machine().kernel().ResidentCount(), 0u) << faults[dead];
+    const std::string file = DataFile(machine(), zeltsr().LogFileName);
+    EXPECT_EQ(file.size(), 38u + 3 * (5 + 16 * 5)) << faults[dead];
+    EXPECT_EQ(file.substr(8, 5), " 3   ") << faults[dead];
+  }
+  for (size_t scan = 0; scan < 3; ++scan) {
+    const int64_t extra = wake_up_micros[1][scan] - wake_up_micros[0][scan];
+    EXPECT_GE(extra, 900'000) << "scan " << scan + 1;
+    EXPECT_LE(extra, 1'100'000) << "scan " << scan + 1;
+  }
 }
 
 TEST_F(ZeltsrRun, TheDistributionsOwnRunLogsTheDefaultCard) {

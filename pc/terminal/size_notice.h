@@ -1,0 +1,12 @@
+#pragma once
+// What the screen says while the terminal is smaller than the machine's text screen.
+#include <string>
+#include <vector>
+
+namespace pc::terminal {
+
+// The notice for a terminal of `columns` x `rows`, each sentence on a line of its own and
+// wrapped at spaces to the terminal's width.
+std::vector<std::string> TooSmallNotice(int columns, int rows);
+
+}  // namespace pc::terminal

@@ -1,0 +1,189 @@
+// zelpc's working directory: the user's files are never deleted or overwritten, drive A: keeps
+// what was written to it, and one zelpc at a time works on a directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/host_dir.h"
+#include "tests/support/host_files.h"
+#include "tests/support/zelpc_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadHostFile;
+using testsupport::RunZelpc;
+using testsupport::WriteHostFile;
+using Outcome = testsupport::ZelpcOutcome;
+
+constexpr const char* kMarker = "zelpc-workdir.txt";
+
+// Every file and folder under `root` with its bytes ("/" for a folder).
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    tree[name] = entry.is_directory() ? "/" : ReadHostFile(entry.path());
+  }
+  return tree;
+}
+
+// Files as "path" -> bytes; a path ending in '/' is a folder.
+void MakeTree(const fs::path& root, const std::map<std::string, std::string>& files) {
+  fs::create_directories(root);
+  for (const auto& [name, bytes] : files) {
+    if (name.back() == '/') {
+      fs::create_directories(root / name);
+    } else {
+      fs::create_directories((root / name).parent_path());
+      WriteHostFile(root / name, bytes);
+    }
+  }
+}
+
+// zelpc placed as an installed tree would hold it (bin/zelpc, share/zelvora/dist), so that the
+// distribution disk can be taken away or spoilt.
+std::string PlaceProgram(const fs::path& root) {
+  fs::create_directories(root / "bin");
+  const fs::path program = root / "bin" / "zelpc";
+  std::error_code ec;
+  fs::create_hard_link(ZEL_ZELPC_BINARY, program, ec);
+  if (ec) fs::copy_file(ZEL_ZELPC_BINARY, program);
+  return program.string();
+}
+
+class ZelpcWorkDirTest : public ::testing::Test {
+ protected:
+  std::string Script(const std::string& text) {
+    const std::string path = dir_ / "script.txt";
+    WriteHostFile(path, text);
+    return path;
+  }
+  Outcome Start(const fs::path& work, const std::string& script,
+                const std::string& program = ZEL_ZELPC_BINARY) {
+    return RunZelpc({"--workdir", work.string(), "--script", Script(script)}, program);
+  }
+
+  testsupport::HostDir dir_;
+  const fs::path work_ = dir_ / "work";
+};
+
+TEST_F(ZelpcWorkDirTest, ADirectoryZelpcDidNotMakeIsRefusedAndKeptByteForByte) {
+  const std::vector<std::map<std::string, std::string>> layouts = {
+      {{"A/KEEP.TXT", "mine\r\n"}},
+      {{"A/ZELVORA/KEEP.TXT", "mine"}, {"C/", ""}, {"notes.txt", "a user's notes\n"}},
+      {{"C/KEEP.TXT", "mine"}},
+      {{"A/", ""}, {"C/", ""}},  // no ZELVORA in A: not a disk an earlier zelpc made
+  };
+  for (const auto& layout : layouts) {
+    fs::remove_all(work_);
+    MakeTree(work_, layout);
+    const auto before = Tree(work_);
+    const Outcome run = Start(work_, "screen\n");
+    EXPECT_EQ(run.status, 1) << layout.begin()->first;
+    EXPECT_NE(run.err.find("holds files zelpc did not make"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Tree(work_), before) << layout.begin()->first;
+  }
+}
+
+TEST_F(ZelpcWorkDirTest, AnEmptyDirectoryOrAnEarlierZelpcsIsTakenOverWithItsFiles) {
+  const std::vector<std::map<std::string, std::string>> layouts = {
+      {},
+      {{"A/ZELVORA/DATA/05140307.DAT", "an earlier scan"}, {"C/MINE.TXT", "mine"}},
+  };
+  for (const auto& layout : layouts) {
+    fs::remove_all(work_);
+    MakeTree(work_, layout);
+    const Outcome run = Start(work_, "line dir c:\nscreen\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("A:\\ZELVORA>dir c:"), std::string::npos) << run.out;
+    const auto after = Tree(work_);
+    for (const auto& [name, bytes] : layout) EXPECT_EQ(after.at(name), bytes.empty() ? "/" : bytes);
+    EXPECT_TRUE(fs::exists(work_ / kMarker));
+    // A whole distribution disk in the empty directory; an earlier A: kept as it was.
+    EXPECT_EQ(fs::is_regular_file(work_ / "A" / "ZELVORA" / "ZELTSR.EXE"), layout.empty());
+  }
+}
+
+TEST_F(ZelpcWorkDirTest, ABackgroundRunsScanDataFileIsKeptAtTheNextStart) {
+  // zeltsr logs every 5 seconds; after its 6 scans it writes the scan data file.
+  Outcome run = Start(work_, "line zeltsr\nadvance 40\nline copy \\zelvora\\readme.txt c:\\\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path data = work_ / "A" / "ZELVORA" / "DATA";
+  std::vector<fs::path> scans;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.path().extension() == ".DAT") scans.push_back(entry.path());
+  }
+  ASSERT_EQ(scans.size(), 1u) << "no scan data file in " << data;
+  const std::string scan_bytes = ReadHostFile(scans[0]);
+  const auto before = Tree(work_);
+
+  run = Start(work_, "line dir data\nscreen\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(scans[0].stem().string() + " DAT"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadHostFile(scans[0]), scan_bytes);
+  EXPECT_EQ(Tree(work_), before) << "A: and C: as the first run left them";
+}
+
+TEST_F(ZelpcWorkDirTest, ASecondZelpcOnTheDirectoryIsRefusedWhileTheFirstRuns) {
+  testsupport::RunningZelpc first({"--workdir", work_.string(), "--script", "-"});
+  first.Feed("line echo first is up\nscreen\n");
+  ASSERT_TRUE(first.WaitForOutput("\nfirst is up"));
+
+  const Outcome second = Start(work_, "line echo second\nscreen\n");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("is in use by another zelpc"), std::string::npos) << second.err;
+  EXPECT_EQ(second.out, "");
+
+  first.EndInput();
+  EXPECT_EQ(first.Finish().status, 0);
+  const Outcome third = Start(work_, "line echo third\nscreen\n");
+  EXPECT_EQ(third.status, 0) << "the lock goes with the first zelpc: " << third.err;
+}
+
+TEST_F(ZelpcWorkDirTest, AMissingDistributionDiskIsReportedBeforeAnythingIsWritten) {
+  const std::string program = PlaceProgram(dir_ / "moved");
+  Outcome run = Start(work_, "screen\n", program);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the distribution disk " + (dir_ / "moved/share/zelvora/dist") +
+                         " is missing"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(work_));
+
+  // A directory of zelpc's whose A: was removed for a fresh copy: still nothing is written.
+  ASSERT_EQ(Start(work_, "screen\n").status, 0);
+  fs::remove_all(work_ / "A");
+  const auto before = Tree(work_);
+  run = Start(work_, "screen\n", program);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("is missing"), std::string::npos) << run.err;
+  EXPECT_EQ(Tree(work_), before);
+}
+
+TEST_F(ZelpcWorkDirTest, ACopyCutShortLeavesNoDriveA) {
+  const std::string program = PlaceProgram(dir_ / "tree");
+  const fs::path dist = fs::path(dir_ / "tree") / "share" / "zelvora" / "dist";
+  fs::create_directories(dist.parent_path());
+  fs::copy(fs::path(ZEL_SOURCE_DIR) / "dist", dist, fs::copy_options::recursive);
+  const fs::path fifo = dist / "ZELVORA" / "DATA" / "PIPE";  // a file that cannot be copied
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+
+  Outcome run = Start(work_, "screen\n", program);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot copy the distribution disk"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(work_ / "A"));
+  EXPECT_FALSE(fs::exists(work_ / "A.incomplete"));
+
+  fs::remove(fifo);
+  run = Start(work_, "line dir\nscreen\n", program);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("ZELTSR   EXE"), std::string::npos) << run.out;
+}
+
+}  // namespace
