@@ -1,6 +1,6 @@
 // The card program interpreter on any program lines, against the simulated programmed card
 // (answering or dead): only the errors of an overflowing field or count and of a line outside
-// the tables, a finite reading, and no more machine time than the bounded waits allow. The
+// the tables, a finite reading, and no more machine time than the scan's bound on waits. The
 // 4-character hexadecimal fields of every line keep to their rule.
 //
 // Input: a flags byte (the variant, a dead card), the channel byte, then lines cut at LF: the
@@ -85,9 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       {pc::kOverflow, pc::kSubscriptOutOfRange})) {
     if (!std::isfinite(reading)) fuzz::Fault("a card program reads a value that is not finite");
   }
-  // Each line waits at most the bound once and spins at most 9 loop passes.
-  constexpr int64_t kLineAllowance = shared::kCardWaitLimitMicros + 10'000;
-  if (machine.clock().NowMicros() - started > (shared::kCardProgramEntries - 1) * kLineAllowance) {
+  // One wait of the scan may run out its bound; after that every wait gives up at once. A wait
+  // that succeeds does so within a few polls of either card, and a loop line spins at most 9
+  // passes.
+  constexpr int64_t kLineAllowance = 10'000;
+  if (machine.clock().NowMicros() - started >
+      shared::kCardWaitLimitMicros + (shared::kCardProgramEntries - 1) * kLineAllowance) {
     fuzz::Fault("a card program outlasts its bounded waits");
   }
 
