@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kMaxHostTurns = 20'000;
+constexpr int kMaxHostTurns = 2'000;
 constexpr int64_t kMaxMachineMicros = 600'000'000;  // 10 minutes
 constexpr int kSpareEnters = 4;
 constexpr int kPollsPerKey = 64;  // a program polling the keyboard gets a key this often
