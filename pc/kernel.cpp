@@ -196,7 +196,15 @@ struct PopupKernel::Impl {
     current_multiplex = multiplex;
     r.restart_count = false;
     files_open_at_wake_up = machine.dos().OpenFileCount();
-    const Registers handed = registers;
+    // On every way out but a sleep or a removal the caller gets its registers back as handed.
+    struct GiveBack {
+      Registers& registers;
+      const Registers handed;
+      bool kept = false;
+      ~GiveBack() {
+        if (!kept) registers = handed;
+      }
+    } give_back{registers, registers};
     // Hold the program while it runs, whatever happens to its entry.
     const std::shared_ptr<ResidentProgram> program = r.program;
 
@@ -205,28 +213,27 @@ struct PopupKernel::Impl {
       after = program->HandleWakeUp(registers);
       r.colour = machine.video().Colour();
     } catch (const RuntimeError& error) {
-      registers = handed;
       ErrorStop(r, error.number(), multiplex);
       return;
     }
     const bool ending = after == ResidentProgram::After::kEnd || r.pending_removal;
     if (ending && AllowedFor(r, multiplex)) {
+      give_back.kept = true;
       CloseFilesLeftByWakeUp();
       Remove(r);
       return;
     }
     if (machine.dos().OpenFileCount() > files_open_at_wake_up) {
-      registers = handed;
       ErrorStop(r, kPathFileAccessError, multiplex);
       return;
     }
     try {
       PutAway(r);
     } catch (const RuntimeError& error) {
-      registers = handed;
       ErrorStop(r, error.number(), multiplex);
       return;
     }
+    give_back.kept = true;
     if (after == ResidentProgram::After::kEnd) r.pending_removal = true;
     r.registers = registers;
     if (!multiplex || r.restart_count) {

@@ -66,7 +66,8 @@ class BackgroundLogger : public pc::Program, public pc::ResidentProgram {
   virtual std::string_view SwapFileBaseName() const = 0;
   // Between loading the answer pair and the first sleep.
   virtual void BeforeFirstSleep();
-  // Step 5 of a timed wake-up: the total test, the beep and the scan.
+  // A timed wake-up's own part, with the screen saved and before the keyboard poll: the total
+  // test, the beep and the scan.
   virtual Continue TimedWakeUp() = 0;
   // Alt-u was the last key: true when the program ends.
   virtual bool AltUPressed() = 0;
@@ -85,8 +86,8 @@ class BackgroundLogger : public pc::Program, public pc::ResidentProgram {
     float IntervalHours = 0, IntervalMinutes = 0, IntervalSeconds = 0, ScansPerRun = 0;
   };
   IntervalSettings ReadIntervalSettings(std::string_view path);
-  // Steps 1 to 5 of the first-scan set-up: the whole configuration, the rate of its interval,
-  // the card description, MaxVoltage and gains from the card and the card's limits.
+  // The first scan's loading: the whole configuration, the rate of its interval, the card
+  // description, MaxVoltage and gains from the card and the card's limits.
   void LoadConfigurationAndCard(std::string_view config_path, std::string_view card_path);
   // Channels scanned: ChannelCount, a negative count taken as none.
   int ScannedChannels() const;

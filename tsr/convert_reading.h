@@ -6,8 +6,7 @@ namespace tsr {
 
 // Converts `reading` (card counts, a mean of readings or a demonstration value) for channel
 // `channel_no` (1..16) and stores the value at state.ScanValues[value_index], or stores nothing
-// for a raw 0 and for a negative value of a zero-clamped channel. `reading` is 0 on return, so
-// the next channel's readings can be summed into it.
+// for a raw 0 and for a negative value of a zero-clamped channel. `reading` is 0 on return.
 //
 // A bipolar channel that is linearised takes its table points at the raw positions
 // (k - 1) x FS/10, as the points of a bipolar channel run from minus to plus the input range;

@@ -119,6 +119,7 @@ BackgroundLogger::Continue ResidentLogger::BackgroundScan() {
   for (state.ScanChannel = 0; state.ScanChannel < channels; ++state.ScanChannel) {
     ChannelNo = static_cast<int16_t>(state.ScanChannel + 1);
     ValueIndex = ValueBase + ChannelNo;
+    Reading = 0;
     for (int read = 0; read < reads; ++read) {
       Reading = pc::ToSingle(static_cast<double>(Reading) + shared::ReadChannel(state, m));
     }

@@ -8,6 +8,7 @@
 #include "pc/ports.h"
 #include "pc/runtime_error.h"
 #include "shared/logger_state.h"
+#include "tests/support/error_of.h"
 
 namespace card_test {
 
@@ -36,14 +37,6 @@ inline std::string ProgramLine(int number, std::string_view wait, std::string_vi
          field(suffix, 8) + " ." + field(count, 4) + field(sub_lines, 24) + " 3";
 }
 
-template <typename F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const pc::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testsupport::ErrorOf;
 
 }  // namespace card_test

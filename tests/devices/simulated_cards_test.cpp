@@ -12,6 +12,7 @@
 #include "shared/card_access.h"
 #include "shared/digital_io.h"
 #include "shared/output_control.h"
+#include "tests/support/error_of.h"
 
 namespace {
 
@@ -144,12 +145,7 @@ TEST(SimulatedCards, KindThreeCheckRegisterFaultStopsTheScan) {
   SimulatedPc healthy({"kind=3"});
   EXPECT_NO_THROW(healthy.Scan());
   SimulatedPc faulty({"kind=3", "fault=kind3"});
-  try {
-    faulty.Scan();
-    ADD_FAILURE() << "no error";
-  } catch (const pc::RuntimeError& e) {
-    EXPECT_EQ(e.number(), pc::kCardFault);
-  }
+  EXPECT_EQ(testsupport::ErrorOf([&] { faulty.Scan(); }), pc::kCardFault);
 }
 
 TEST(SimulatedCards, DeadCardCostsAboutASecondAReading) {

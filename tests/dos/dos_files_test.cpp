@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 
 #include <ctime>
+#include <functional>
 
 #include "tests/dos/dos_test_support.h"
 

@@ -6,6 +6,8 @@
 
 #include "pc/cp437.h"
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
+#include "tests/support/format_files.h"
 
 namespace {
 
@@ -23,26 +25,10 @@ shared::CardDescriptionFile CardWithLines(int lines, const std::string& kind) {
   return card;
 }
 
-std::string Written(const shared::CardDescriptionFile& card) {
-  pc::SequentialWriter out;
-  shared::WriteCardDescription(out, card);
-  return out.bytes();
-}
+const auto Written = testsupport::CardBytes;
+const auto Read = testsupport::CardFromBytes;
 
-shared::CardDescriptionFile Read(const std::string& bytes) {
-  pc::SequentialReader in(bytes);
-  return shared::ReadCardDescription(in);
-}
-
-template <typename F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const pc::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testsupport::ErrorOf;
 
 int LineCount(const std::string& bytes) {
   int count = 0;

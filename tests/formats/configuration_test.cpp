@@ -5,6 +5,8 @@
 #include <string>
 
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
+#include "tests/support/format_files.h"
 
 namespace {
 
@@ -16,25 +18,10 @@ int CountOf(const std::string& bytes, const std::string& part) {
   return count;
 }
 
-std::string Written(const shared::ConfigurationFile& config) {
-  pc::SequentialWriter out;
-  shared::WriteConfiguration(out, config);
-  return out.bytes();
-}
+const auto Written = testsupport::ConfigurationBytes;
+const auto Read = testsupport::ConfigurationFromBytes;
 
-shared::ConfigurationFile Read(const std::string& bytes) {
-  pc::SequentialReader in(bytes);
-  return shared::ReadConfiguration(in);
-}
-
-int ErrorOf(const std::string& bytes) {
-  try {
-    Read(bytes);
-  } catch (const pc::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testsupport::ErrorOf;
 
 // Every item differs from its neighbours, so an item out of order or of the wrong type shows.
 shared::ConfigurationFile MixedConfiguration() {
@@ -194,10 +181,10 @@ TEST(Configuration, ShortOrEmptyFileIsInputPastEnd) {
   const size_t global_line = bytes.rfind("\r\n", bytes.size() - 3) + 2;
   const std::string without_global_line = bytes.substr(0, global_line);
   const std::string without_last_text = bytes.substr(0, bytes.rfind(",\"on \""));
-  EXPECT_EQ(ErrorOf(without_global_line), pc::kInputPastEnd);
-  EXPECT_EQ(ErrorOf(without_last_text), pc::kInputPastEnd);
-  EXPECT_EQ(ErrorOf(""), pc::kInputPastEnd);
-  EXPECT_EQ(ErrorOf(bytes), 0);
+  EXPECT_EQ(ErrorOf([&] { Read(without_global_line); }), pc::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { Read(without_last_text); }), pc::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { Read(""); }), pc::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { Read(bytes); }), 0);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "pc/number_text.h"
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
 
 namespace {
+
+using testsupport::ErrorOf;
 
 // A run as the resident logger writes it: number texts with their leading blank.
 shared::DataFileHeaderFields ResidentHeader(int scans, int channels) {
@@ -113,13 +116,8 @@ TEST(ScanDataFile, MoreValuesOrScansThanTheTablesHoldIsSubscriptOutOfRange) {
   };
   for (const Case& c : cases) {
     const std::string header = shared::DataFileHeaderText(ResidentHeader(c.scans, c.channels));
-    int error = 0;
-    try {
-      shared::ReadDataFile(header);
-    } catch (const pc::RuntimeError& e) {
-      error = e.number();
-    }
-    EXPECT_EQ(error, c.fits ? 0 : pc::kSubscriptOutOfRange) << c.scans << " x " << c.channels;
+    EXPECT_EQ(ErrorOf([&] { shared::ReadDataFile(header); }), c.fits ? 0 : pc::kSubscriptOutOfRange)
+        << c.scans << " x " << c.channels;
   }
 }
 

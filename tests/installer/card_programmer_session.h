@@ -43,8 +43,6 @@ class ProgrammerSession : public InstallerSession {
     while (installer().TemplateRow != row) driver().Press(installer().TemplateRow < row ? "Down" : "Up");
     driver().Press("Enter");
   }
-
-  std::string FileOf(const std::string& name) { return ReadHostFile(ProductDir() / name); }
 };
 
 }  // namespace installer_test

@@ -1,6 +1,8 @@
 // Multiplex wake-ups: the install check between two copies and calls nobody answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "resident_fixture.h"
 
 namespace kernel_test {
@@ -50,6 +52,28 @@ TEST_F(KernelTest, CallersRegistersReachTheWakeUpAndItsAnswerComesBack) {
   EXPECT_EQ(resident->wake_ups[0].handed.cx, 0x5678);
   EXPECT_EQ(back.ax, kAnswerAx);
   EXPECT_EQ(back.dx, kAnswerDx);
+  EXPECT_EQ(back.bx, 0x1234);
+}
+
+TEST_F(KernelTest, CallerGetsItsOwnRegistersBackWhenTheWakeUpStops) {
+  std::filesystem::create_directory(DriveDir('C') / "SWAP");
+  machine().dos().ChangeDirectory("C:\\SWAP");
+  auto resident = NewResident();
+  resident->ticks = 0;
+  Start(*resident);
+  // The answer is given, then putting the program away fails.
+  std::filesystem::remove_all(DriveDir('C') / "SWAP");
+
+  pc::Registers call;
+  call.ax = kQueryAx;
+  call.bx = 0x1234;
+  call.dx = kQueryDx;
+  const pc::Registers back = kernel().Int2F(call);
+
+  ASSERT_EQ(resident->wake_ups.size(), 1u);
+  EXPECT_EQ(machine().video().RowText(1).substr(0, 33), "Run-time error 76: Path not found");
+  EXPECT_EQ(back.ax, kQueryAx);
+  EXPECT_EQ(back.dx, kQueryDx);
   EXPECT_EQ(back.bx, 0x1234);
 }
 

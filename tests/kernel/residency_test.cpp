@@ -4,11 +4,13 @@
 #include <functional>
 
 #include "resident_fixture.h"
+#include "tests/support/error_of.h"
 
 namespace kernel_test {
 namespace {
 
 using After = pc::ResidentProgram::After;
+using testsupport::ErrorOf;
 
 TEST_F(KernelTest, SwapFileHoldsTheImageWhileResidentOnly) {
   auto resident = NewResident();
@@ -72,7 +74,7 @@ struct RefusedCase {
 };
 
 TEST_F(KernelTest, RefusedFirstSleepLeavesNothingResident) {
-  const std::string other_dir = (dir_ / "d").string();
+  const std::string other_dir = (DriveDir('C') / "d").string();
   // Makes D: current, a drive set up by `adjust`.
   auto on_drive_d = [&](std::function<void(pc::DriveConfig&)> adjust) {
     return [&, adjust](pc::Machine& m) {
@@ -97,13 +99,7 @@ TEST_F(KernelTest, RefusedFirstSleepLeavesNothingResident) {
     c.prepare(machine());
     auto resident = NewResident();
     resident->ticks = 5;
-    int error = 0;
-    try {
-      Start(*resident);
-    } catch (const pc::RuntimeError& e) {
-      error = e.number();
-    }
-    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(ErrorOf([&] { Start(*resident); }), c.error) << c.what;
     EXPECT_EQ(kernel().ResidentCount(), 0u) << c.what;
     EXPECT_FALSE(SwapFileExists(resident->swap_path)) << c.what;
     machine().dos().CloseAll();
@@ -117,12 +113,9 @@ TEST_F(KernelTest, SwapPathMustBeFullEvenForExpandedMemory) {
   profile.ems_free_bytes = 100'000;
   for (const char* path : {"TEST.SWP", "C:TEST.SWP", "\\TEST.SWP", "1:\\TEST.SWP", ""}) {
     Boot(profile);
-    try {
-      kernel().FirstSleep(NewResident(), path, {}, true);
-      ADD_FAILURE() << path;
-    } catch (const pc::RuntimeError& e) {
-      EXPECT_EQ(e.number(), pc::kBadFileName) << path;
-    }
+    EXPECT_EQ(ErrorOf([&] { kernel().FirstSleep(NewResident(), path, {}, true); }),
+              pc::kBadFileName)
+        << path;
     EXPECT_EQ(kernel().ResidentCount(), 0u);
   }
 }

@@ -1,9 +1,5 @@
 #pragma once
-// A small resident program and a machine on virtual time with drive C: in a temporary directory.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
+// A small resident program and a machine on virtual time with drive C: on a host directory.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
+#include "tests/support/machine_session.h"
 
 namespace kernel_test {
 
@@ -101,33 +98,26 @@ class TestResident : public pc::Program, public pc::ResidentProgram {
   pc::Machine* machine_ = nullptr;
 };
 
-class KernelTest : public ::testing::Test {
+// A machine with drive C: on an empty host directory; the tests run programs on their own
+// thread, as the command interpreter would, so no driver is started.
+class KernelTest : public testsupport::MachineSession {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kernel_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    MachineSession::SetUp();
+    AddEmptyDrive('C', false);
+    options_.start_directory = "C:\\";
     Boot(pc::MachineProfile{});
   }
-  void TearDown() override {
-    machine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
 
+  // A new machine on the same drive.
   void Boot(const pc::MachineProfile& profile) {
-    machine_.reset();
-    machine_ = std::make_unique<pc::Machine>(profile, pc::Clock::Mode::kVirtual);
-    pc::DriveConfig drive;
-    drive.host_dir = dir_.string();
-    machine_->dos().MapDrive('C', drive);
-    machine_->dos().SetCurrentDrive('C');
+    options_.profile = profile;
+    NewMachine();
     // Start a little way into a tick, so that nothing lines up with tick boundaries by chance.
-    machine_->clock().AdvanceTo(1'234'567);
+    machine().clock().AdvanceTo(1'234'567);
   }
 
-  pc::Machine& machine() { return *machine_; }
-  pc::PopupKernel& kernel() { return machine_->kernel(); }
+  pc::PopupKernel& kernel() { return machine().kernel(); }
 
   std::shared_ptr<TestResident> NewResident() { return std::make_shared<TestResident>(); }
 
@@ -152,9 +142,6 @@ class KernelTest : public ::testing::Test {
   uint64_t SwapFileSize(const std::string& dos_path) {
     return machine().dos().ReadFile(dos_path).size();
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<pc::Machine> machine_;
 };
 
 }  // namespace kernel_test

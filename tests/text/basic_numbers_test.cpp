@@ -6,18 +6,11 @@
 #include <limits>
 
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
 
 namespace {
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const pc::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testsupport::ErrorOf;
 
 struct IntegerCase {
   double value;

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
 
 namespace {
+
+using testsupport::ErrorOf;
 
 struct NumberCase {
   double value;
@@ -137,12 +140,7 @@ TEST(NumberValue, TableOfTexts) {
 }
 
 TEST(NumberValue, OverflowIsError6) {
-  try {
-    pc::NumberValue("1E400");
-    FAIL() << "no error";
-  } catch (const pc::RuntimeError& e) {
-    EXPECT_EQ(e.number(), pc::kOverflow);
-  }
+  EXPECT_EQ(ErrorOf([] { pc::NumberValue("1E400"); }), pc::kOverflow);
   EXPECT_DOUBLE_EQ(pc::NumberValue("1E300"), 1E300);
 }
 
@@ -159,12 +157,7 @@ TEST(SingleValue, ParsesDirectlyToSingle) {
   EXPECT_EQ(pc::SingleValue("abc"), 0.0f);
   EXPECT_EQ(pc::SingleValue("3.4E+38"), 3.4E+38f);
   EXPECT_EQ(pc::SingleValue("1E-50"), 0.0f);
-  try {
-    pc::SingleValue("1E+39");
-    FAIL() << "no error";
-  } catch (const pc::RuntimeError& e) {
-    EXPECT_EQ(e.number(), pc::kOverflow);
-  }
+  EXPECT_EQ(ErrorOf([] { pc::SingleValue("1E+39"); }), pc::kOverflow);
 }
 
 }  // namespace

@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "pc/runtime_error.h"
+#include "tests/support/error_of.h"
 
 namespace {
 
-template <typename F>
-int ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const pc::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testsupport::ErrorOf;
 
 struct SingleCase {
   float value;

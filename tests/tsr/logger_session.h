@@ -1,27 +1,15 @@
 #pragma once
-// A virtual PC on virtual time with copies of the distribution disk, for scenario tests of the
-// background loggers. Every started copy of a logger is kept, so a test can look at its globals.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
+// The machine session with copies of the distribution disk on A: (diskette) and C:, the clock
+// starting at a fixed date, for scenario tests of the background loggers. Every started copy
+// of a logger is kept, so a test can look at its globals.
+#include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/session.h"
-#include "pc/cp437.h"
-#include "pc/machine.h"
 #include "pc/number_text.h"
-#include "pc/scripted_driver.h"
-#include "pc/sequential_text.h"
-#include "shared/card_description.h"
-#include "shared/configuration.h"
-#include "tests/support/format_files.h"
 #include "tests/support/host_files.h"
+#include "tests/support/machine_session.h"
 #include "tsr/showbg.h"
 #include "tsr/zeltsr.h"
 
@@ -49,64 +37,29 @@ inline std::string Cell(double value) {
   return text;
 }
 
-class LoggerSession : public ::testing::Test {
+class LoggerSession : public testsupport::MachineSession {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tsr_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    work_ = pattern;
-    options_.work_dir = work_.string();
-    options_.clock = pc::Clock::Mode::kVirtual;
+    MachineSession::SetUp();
     options_.virtual_start_set = true;
     options_.virtual_start = pc::DateTime{1998, 7, 3, 14, 0, 0};
-    options_.start_directory = "A:\\ZELVORA";
     AddDistributionDrive('A', true);
     AddDistributionDrive('C', false);
   }
 
   void TearDown() override {
-    driver_.reset();
-    machine_.reset();
-    std::error_code ec;
-    fs::remove_all(work_, ec);
-  }
-
-  // A fresh machine and drives, for the next case of a table.
-  void Reset() {
-    TearDown();
+    MachineSession::TearDown();
     zeltsr_copies_.clear();
     showbg_copies_.clear();
-    options_ = app::SessionOptions{};
-    SetUp();
   }
 
-  // A drive holding a fresh copy of the distribution disk.
-  void AddDistributionDrive(char letter, bool diskette) {
-    const fs::path root = work_ / std::string(1, letter);
-    fs::create_directories(root);
-    fs::copy(app::DistributionDirectory(), root, fs::copy_options::recursive);
-    for (auto& d : options_.drives) {
-      if (d.letter == letter) {
-        d.host_dir = root.string();
-        return;
-      }
-    }
-    options_.drives.push_back(app::DriveMapping{letter, root.string(), diskette, false, -1});
+  void RegisterPrograms(pc::ProgramRegistry& programs) override {
+    RegisterKept<tsr::ResidentLogger>(programs, "zeltsr", zeltsr_copies_);
+    RegisterKept<tsr::DemoLogger>(programs, "showbg", showbg_copies_);
+    programs.Register("waitkey", [] { return std::make_shared<WaitForKeyProgram>(); });
+    WriteHostFile(ProductDir() / "WAITKEY.EXE", pc::ProgramRegistry::ProgramFileBytes("waitkey"));
   }
 
-  fs::path ProductDir(char drive = 'A') const {
-    return work_ / std::string(1, drive) / "ZELVORA";
-  }
-
-  shared::ConfigurationFile ReadConfig(const std::string& name, char drive = 'A') const {
-    return testsupport::ReadConfigurationFile(ProductDir(drive) / "DATA" / (name + ".cfg"));
-  }
-  void EditConfig(const std::string& name, const std::function<void(shared::ConfigurationFile&)>& edit,
-                  char drive = 'A') {
-    shared::ConfigurationFile config = ReadConfig(name, drive);
-    edit(config);
-    testsupport::WriteConfigurationFile(ProductDir(drive) / "DATA" / (name + ".cfg"), config);
-  }
   // Interval parts and total of the default configuration.
   void SetRun(int hours, int minutes, int seconds, float total, const std::string& name = "default") {
     EditConfig(name, [&](shared::ConfigurationFile& c) {
@@ -115,35 +68,6 @@ class LoggerSession : public ::testing::Test {
       c.global.IntervalSeconds = static_cast<int16_t>(seconds);
       c.global.ScansPerRun = total;
     });
-  }
-
-  shared::CardDescriptionFile ReadCard(const std::string& file, char drive = 'A') const {
-    return testsupport::ReadCardFile(ProductDir(drive) / file);
-  }
-  void EditCard(const std::string& file, const std::function<void(shared::CardDescriptionFile&)>& edit,
-                char drive = 'A') {
-    shared::CardDescriptionFile card = ReadCard(file, drive);
-    edit(card);
-    testsupport::WriteCardFile(ProductDir(drive) / file, card);
-  }
-
-  void Boot() {
-    machine_ = app::CreateMachine(options_);
-    pc::ProgramRegistry& programs = machine_->programs();
-    programs.Register("zeltsr", [this] {
-      auto copy = std::make_shared<tsr::ResidentLogger>();
-      zeltsr_copies_.push_back(copy);
-      return copy;
-    });
-    programs.Register("showbg", [this] {
-      auto copy = std::make_shared<tsr::DemoLogger>();
-      showbg_copies_.push_back(copy);
-      return copy;
-    });
-    programs.Register("waitkey", [] { return std::make_shared<WaitForKeyProgram>(); });
-    WriteHostFile(ProductDir() / "WAITKEY.EXE", pc::ProgramRegistry::ProgramFileBytes("waitkey"));
-    driver_ = std::make_unique<pc::ScriptedDriver>(*machine_);
-    driver_->Start();
   }
 
   // Starts a logger from the prompt and lets its start-up run until it is resident.
@@ -171,17 +95,8 @@ class LoggerSession : public ::testing::Test {
     return true;
   }
 
-  pc::Machine& machine() { return *machine_; }
-  pc::ScriptedDriver& driver() { return *driver_; }
   tsr::ResidentLogger& zeltsr(size_t copy = 0) { return *zeltsr_copies_.at(copy); }
   tsr::DemoLogger& showbg(size_t copy = 0) { return *showbg_copies_.at(copy); }
-
-  // `count` screen cells from 1-based `row` and `column`, as UTF-8.
-  std::string Cells(int row, int column, int count) {
-    return pc::Cp437ToUtf8(
-        machine().video().RowText(row).substr(static_cast<size_t>(column - 1),
-                                               static_cast<size_t>(count)));
-  }
 
   // The clock's date and time, `micros` after switch-on, as hh:mm:ss.
   std::string ClockTextAt(int64_t micros) const {
@@ -205,10 +120,6 @@ class LoggerSession : public ::testing::Test {
     options_.virtual_start = start;
   }
 
-  fs::path work_;
-  app::SessionOptions options_;
-  std::unique_ptr<pc::Machine> machine_;
-  std::unique_ptr<pc::ScriptedDriver> driver_;
   std::vector<std::shared_ptr<tsr::ResidentLogger>> zeltsr_copies_;
   std::vector<std::shared_ptr<tsr::DemoLogger>> showbg_copies_;
 };
