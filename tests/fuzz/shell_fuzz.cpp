@@ -35,6 +35,9 @@ constexpr int kMaxHostTurns = 2'000;
 constexpr int64_t kMaxMachineMicros = 600'000'000;  // 10 minutes
 constexpr int kSpareEnters = 4;
 constexpr int kPollsPerKey = 64;  // a program polling the keyboard gets a key this often
+// A looping batch file may copy files into ever larger ones: the drive fills up instead of the
+// host's memory, and the copies meet a full disk.
+constexpr uint64_t kDriveCapacity = 1 << 20;
 
 struct Input {
   std::vector<std::string> keys;
@@ -126,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc::Machine machine(pc::MachineProfile{}, pc::Clock::Mode::kVirtual);
     pc::DriveConfig drive;
     drive.host_dir = sandbox.drive();
+    drive.capacity = kDriveCapacity;
     machine.dos().MapDrive('C', drive);
     machine.dos().SetCurrentDrive('C');
     pc::RegisterStandInPrograms(machine.programs());
