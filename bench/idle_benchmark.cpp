@@ -1,10 +1,13 @@
-// Idle cost and wake-up timing of the virtual PC at its DOS prompt, with a small resident
-// program that wakes every 182 ticks (10 s) and notes the tick it woke at.
+// Idle cost and wake-up timing of the platform itself: the virtual PC at its DOS prompt with a
+// small resident probe that wakes every 182 ticks (10 s) and only notes the tick it woke at. It
+// opens no window and reads no key, so it measures the host's waits and the timer schedule, not
+// what the loggers cost (bench/logger_benchmark measures those on the real zelpc).
 //
 //  1. Real time: the machine as zelpc builds it, idling at the prompt for --real-seconds (60)
-//     under a host that waits as the terminal front end does (poll() until the deadline or a
-//     signal) but without a terminal. Measures the process's CPU time (goal: at most 0.1 % of
-//     one core), the host's wake-ups, and how late each wake-up came against its tick.
+//     under a host that waits as the terminal front end does (poll() on a signal pipe and a
+//     timer descriptor armed for the deadline) but without a terminal. Measures the process's
+//     CPU time (goal: at most 0.1 % of one core), the host's waits, and how late each wake-up
+//     came against its tick.
 //  2. Virtual time: --virtual-seconds (600) at the prompt on the scripted driver. Measures the
 //     wake-up ticks against the schedule (goal: within one tick, no drift).
 //
@@ -31,6 +34,7 @@
 #include "pc/machine.h"
 #include "pc/program.h"
 #include "pc/scripted_driver.h"
+#include "pc/terminal/deadline_timer.h"
 #include "pc/terminal/idle_timing.h"
 #include "pc/terminal/signal_watch.h"
 
@@ -85,11 +89,17 @@ class HeadlessRealTimeHost : public pc::Host {
       const int64_t now = machine.clock().NowMicros();
       if (now >= stop_at_) throw pc::PowerOff{};
       if (deadline != pc::kForever && now >= deadline) return;
-      pollfd fd{signals_.fd(), POLLIN, 0};
+      const int64_t until = std::min(deadline, stop_at_);
+      int timeout = -1;
+      if (timer_.available()) {
+        timer_.ArmIn(until - now);
+      } else {
+        timeout = pc::terminal::PollTimeoutMillis(now, until);
+      }
+      pollfd fds[2] = {{signals_.fd(), POLLIN, 0}, {timer_.fd(), POLLIN, 0}};
       ++waits_;
-      const int timeout = pc::terminal::PollTimeoutMillis(now, std::min(deadline, stop_at_));
-      const int ready = poll(&fd, 1, timeout);
-      if (ready > 0) {
+      const int ready = poll(fds, 2, timeout);
+      if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         for (int s : signals_.Take()) {
           if (pc::terminal::SignalWatch::IsEnding(s)) throw pc::PowerOff{};
         }
@@ -103,6 +113,7 @@ class HeadlessRealTimeHost : public pc::Host {
 
  private:
   pc::terminal::SignalWatch signals_;
+  pc::terminal::DeadlineTimer timer_;
   int64_t stop_at_;
   uint64_t waits_ = 0;
   uint64_t polls_ = 0;

@@ -1,10 +1,10 @@
 // The vendor cards of the library. The title lengths are part of the table: some titles keep a
 // trailing blank of the name field, others leave off a suffix such as "/B".
-#include "installer/installer.h"
+#include "installer/card_library.h"
 
 namespace installer {
 
-const std::array<Installer::VendorCard, Installer::kVendorCardCount>& Installer::VendorCards() {
+const std::array<VendorCard, kVendorCardCount>& VendorCards() {
   static constexpr std::array<VendorCard, kVendorCardCount> kCards{{
       {"│Amplicon PC27      │", 13, "AMPLPC27"},
       {"│Amplicon PC26A/26AT│", 19, "AMPLPC26"},

@@ -2,63 +2,53 @@
 // fields.
 #include <string>
 
+#include "installer/card_field_labels.h"
+#include "installer/card_library.h"
 #include "installer/installer.h"
 
 namespace installer {
 
-void Installer::ViewCardProgram() {
-  for (std::string& entry : Card.CardProgram) entry.clear();
-  LoadCardDescriptionFile();
+void ViewCardProgram(Installer& install) {
+  for (std::string& entry : install.Card.CardProgram) entry.clear();
+  install.LoadCardDescriptionFile();
   // A card with neither program lines nor a kind has nothing to show: show the installed one.
-  if (Card.CardProgram[1].empty()) {
-    InstallerMode = 7;
-    ReloadInstalledCard();
-  }
-  InstallerMode = 6;
-  ShowCardProgram();
-  InstallerMode = 0;
-  ProgrammingActive = 0;
-  ProgramViewShown = 1;
-  MenuTitle = 3;
+  if (install.Card.CardProgram[1].empty()) install.ReloadInstalledCard();
+  install.ShowProgramView();
+  install.ProgrammingActive = 0;
+  install.ProgramViewShown = 1;
+  install.MenuTitle = kLibraryTitle;
   // Without the logo: the library menu stands over the view.
-  OpenMenuOfTitle();
+  install.OpenMenuOfTitle();
 }
 
-void Installer::ShowCardOnFile() {
-  const std::string kept_name = SelectedCardName;
-  LoadCardDescriptionFile();
+void ShowCardOnFile(Installer& install) {
+  const std::string kept_name = install.library.SelectedCardName;
+  install.LoadCardDescriptionFile();
   // The name ends at the title's first "─" or any character from that code on.
   std::string name;
-  const std::string& title = Card.CardTitle;
+  const std::string& title = install.Card.CardTitle;
   for (size_t i = 1; i < title.size() && i <= 19; ++i) {
     if (static_cast<unsigned char>(title[i]) >= 196) break;
     name += title[i];
   }
   name.resize(19, ' ');
-  SelectedCardName = name;
-  HelpColumn = 24;
-  ShowSpecificationBox();
-  SelectedCardName = kept_name;
-  SelectedNameLength = 0;
-  MenuTitle = 3;
-  OpenMenuOfTitle();  // the library menu, the box beside it
+  install.library.SelectedCardName = name;
+  install.HelpColumn = kHelpColumn;
+  install.ShowSpecificationBox();
+  install.library.SelectedCardName = kept_name;
+  install.library.SelectedNameLength = 0;
+  install.MenuTitle = kLibraryTitle;
+  install.OpenMenuOfTitle();  // the library menu, the box beside it
 }
 
 void Installer::ShowSpecificationBox() {
-  if (HelpColumn == 24) {
-    SetColourPair(3, 6);
-  } else {
-    SetColourPair(1, 6);
-  }
-  static constexpr const char* kLabels[] = {
-      "│   resolution=", "│     channels=", "│diff/se input=", "│  max.voltage=",
-      "│ max.sampling=", "│  gain ranges=", "│counter/timer=", "│  ext.trigger=",
-      "│data transfer=", "│ base address=", "│analog output=", "│  digital i/o="};
+  SetColourPair(BoxesInHelpColours() ? colours::kHelpBox : colours::kMenuBox);
   const std::string side = Cp437("│");
   Put(2, HelpColumn, Cp437("┌──────specification┐"));
-  Put(3, HelpColumn, side + SelectedCardName + side);
+  Put(3, HelpColumn, side + library.SelectedCardName + side);
   for (size_t k = 1; k <= 12; ++k) {
-    Put(static_cast<int>(k) + 3, HelpColumn, Cp437(kLabels[k - 1]) + Card.CardDescription[k] + side);
+    Put(static_cast<int>(k) + 3, HelpColumn,
+        Cp437(kCardFieldLabels[k - 1]) + Card.CardDescription[k] + side);
   }
   CloseHelpBox(16);
 }

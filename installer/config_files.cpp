@@ -34,6 +34,11 @@ void Installer::BuildDataPaths() {
   DataSubdirName = subdir.substr(1, subdir.size() - 2);
 }
 
+void Installer::BuildDataSubdir() {
+  DataSubdir() = "\\" + DataSubdirName + "\\";
+  DataPath = "\\" + ProductDir + DataSubdir();
+}
+
 bool Installer::ReadStartupFile() {
   const std::string bytes = machine().dos().ReadFile(shared::kStartupFileName);
   if (EmptyFile(bytes)) return false;

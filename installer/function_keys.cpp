@@ -19,6 +19,13 @@ class RunningMark {
   bool& running_;
 };
 
+// 1..10 for F1..F10 (0, scan codes 59..68), 0 for other keys.
+int FunctionKeyNumber(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return 0;
+  const int scan = static_cast<unsigned char>(key[1]);
+  return scan >= 59 && scan <= 68 ? scan - 58 : 0;
+}
+
 }  // namespace
 
 void Installer::SetKeyAction(int key, std::function<void()> action) {
@@ -38,12 +45,6 @@ void Installer::SwitchAllKeysOff() {
 
 void Installer::DisableInstallerKeys() {
   for (int key = 1; key <= 9; ++key) SwitchKey(key, false);
-}
-
-int Installer::FunctionKeyNumber(std::string_view key) {
-  if (key.size() != 2 || key[0] != '\0') return 0;
-  const int scan = static_cast<unsigned char>(key[1]);
-  return scan >= 59 && scan <= 68 ? scan - 58 : 0;
 }
 
 std::string Installer::WaitRawKey() {

@@ -4,17 +4,19 @@
 #include <string>
 
 #include "installer/dos_place_guard.h"
+#include "installer/install_menu.h"
 #include "installer/installer.h"
 #include "pc/keyboard.h"
 #include "pc/runtime_error.h"
+#include "shared/text_fields.h"
 
 namespace installer {
 namespace {
 
 // Each record is its text, one carriage return and blanks to 80 bytes.
 std::string StartupBatchBytes(const std::string& product_dir) {
-  const std::string lines[] = {"@echo off",   "cd\\" + product_dir, "type zeltitle.txt",
-                               "zelvoran.exe", "prompt $p$q",       "cd\\"};
+  const std::string lines[] = {"@echo off",    "cd\\" + product_dir, "type zeltitle.txt",
+                               "zelvoran.exe", "prompt $p$q",        "cd\\"};
   std::string bytes;
   for (const std::string& line : lines) {
     std::string record = line.substr(0, 79) + "\r";
@@ -26,51 +28,51 @@ std::string StartupBatchBytes(const std::string& product_dir) {
 
 }  // namespace
 
-void Installer::RewriteStartupBatch() {
-  RedrawMenuItem();
-  std::string cd_line = ProductDir;
-  if (cd_line.size() < 13) cd_line.resize(13, ' ');
-  ProgressWord = Cp437("─copy");
-  ProgressLineCount = 10;
-  ProgressLines[1] = "autoexec to " + TargetDrive + ":\\";
-  ProgressLines[2] = "replacing with ";
-  ProgressLines[3] = "@echo off      ";
-  ProgressLines[4] = "cd\\" + cd_line;
-  ProgressLines[5] = "type zeltitle.txt";
-  ProgressLines[6] = "zelvoran.exe   ";
-  ProgressLines[7] = "prompt $p$q    ";
-  ProgressLines[8] = "cd\\            ";
-  ProgressLines[9] = "use esc to halt";
-  ProgressLines[10].clear();  // drawn over by the prompt line
-  ShowProgressBox();
-  SetColourPair(4, 0);
-  Put(12, HelpColumn, Cp437("│replace now        │"));
+void RewriteStartupBatch(Installer& install) {
+  install.RedrawMenuItem();
+  const std::string& target = install.drives.TargetDrive;
+  install.ProgressWord = Cp437("─copy");
+  install.ProgressLineCount = 10;
+  std::array<std::string, 11>& lines = install.ProgressLines;
+  lines[1] = "autoexec to " + target + ":\\";
+  lines[2] = "replacing with ";
+  lines[3] = "@echo off      ";
+  lines[4] = "cd\\" + shared::BlankFilled(install.ProductDir, 13);
+  lines[5] = "type zeltitle.txt";
+  lines[6] = "zelvoran.exe   ";
+  lines[7] = "prompt $p$q    ";
+  lines[8] = "cd\\            ";
+  lines[9] = "use esc to halt";
+  lines[10].clear();  // drawn over by the prompt line
+  install.ShowProgressBox();
+  install.SetColourPair(colours::kHighlight);
+  install.Put(12, install.HelpColumn, Cp437("│replace now        │"));
 
-  const std::string key = WaitKey();
+  const std::string key = install.WaitKey();
   // Only a working copy installed in this run gives the right to rewrite.
-  if (key == pc::keys::kEsc || InstalledFlag == 0) {
-    MenuItem = 9;
-    RedrawCopyScreen();
+  if (key == pc::keys::kEsc || install.copy.InstalledFlag == 0) {
+    install.MenuItem = kLeadOnItem;
+    RedrawCopyScreen(install);
     return;
   }
 
-  pc::Dos& dos = machine().dos();
-  ShowMessagePanel();
-  machine().WaitSeconds(1);
+  pc::Dos& dos = install.machine().dos();
+  install.ShowMessagePanel();
+  install.machine().WaitSeconds(1);
   KeepDosPlaceOnError(dos, [&] {
-    RunDosCommand(TargetDrive + ":\r");
+    install.RunDosCommand(target + ":\r");
     // The interpreter reports a drive it cannot change to and stays where it was; the file
     // belongs in the target's root only, so nothing is written then.
-    const char target = TargetDrive.size() == 1
-                            ? static_cast<char>(std::toupper(static_cast<unsigned char>(TargetDrive[0])))
+    const char letter = target.size() == 1
+                            ? static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])))
                             : '\0';
-    if (dos.CurrentDriveLetter() != target) throw pc::RuntimeError(pc::kIllegalFunctionCall);
+    if (dos.CurrentDriveLetter() != letter) throw pc::RuntimeError(pc::kIllegalFunctionCall);
     dos.ChangeDirectory("\\");
-    dos.WriteFile("autoexec.bat", StartupBatchBytes(ProductDir));
-    dos.ChangeDirectory("\\" + ProductDir);
+    dos.WriteFile("autoexec.bat", StartupBatchBytes(install.ProductDir));
+    dos.ChangeDirectory("\\" + install.ProductDir);
   });
-  MenuItem = 9;
-  RedrawCopyScreen();
+  install.MenuItem = kLeadOnItem;
+  RedrawCopyScreen(install);
 }
 
 }  // namespace installer

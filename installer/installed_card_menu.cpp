@@ -1,6 +1,7 @@
 // The A/d menu: the installed card's description fields and the polarity item.
 #include <string>
 
+#include "installer/card_field_labels.h"
 #include "installer/installer.h"
 
 namespace installer {
@@ -9,50 +10,45 @@ namespace {
 constexpr int kItemCount = 14;
 constexpr int kPolarityLine = 13;
 
-constexpr const char* kFieldLabels[12] = {
-    "│   resolution=", "│     channels=", "│diff/se input=", "│  max.voltage=",
-    "│ max.sampling=", "│  gain ranges=", "│counter/timer=", "│  ext.trigger=",
-    "│data transfer=", "│ base address=", "│analog output=", "│  digital i/o="};
-
-}  // namespace
-
-void Installer::BuildInstalledCardLines() {
+// MenuLines 1..14 from the card and PolarityText.
+void BuildInstalledCardLines(Installer& install) {
   for (size_t field = 1; field <= 12; ++field) {
-    MenuLines[field] = Cp437(kFieldLabels[field - 1]) + Card.CardDescription[field] + Cp437("│");
+    install.MenuLines[field] =
+        Cp437(kCardFieldLabels[field - 1]) + install.Card.CardDescription[field] + Cp437("│");
   }
   // Built whatever the resolution field holds: a card described without it still needs its
   // polarity and continue lines, not what another menu left in these two.
-  MenuLines[kPolarityLine] = Cp437("│") + PolarityText + Cp437(" polarity  │");
-  MenuLines[kPolarityLine + 1] = ContinueSetupLine;
+  install.MenuLines[kPolarityLine] = Cp437("│") + install.PolarityText + Cp437(" polarity  │");
+  install.MenuLines[kPolarityLine + 1] = install.ContinueSetupLine;
 }
 
-void Installer::TogglePolarity() {
-  RedrawMenuItem();
-  if (Polarity() == 1) {
-    Polarity() = 2;
-    PolarityText = " bipolar";
+void TogglePolarity(Installer& install) {
+  install.RedrawMenuItem();
+  if (install.Polarity() == 1) {
+    install.Polarity() = 2;
+    install.PolarityText = " bipolar";
   } else {
-    Polarity() = 1;
-    PolarityText = "unipolar";
+    install.Polarity() = 1;
+    install.PolarityText = "unipolar";
   }
-  BuildInstalledCardLines();
-  MenuItem = kPolarityLine;
-  HighlightMenuItem();
+  BuildInstalledCardLines(install);
+  install.MenuItem = kPolarityLine;
+  install.HighlightMenuItem();
 }
 
-void Installer::ShowInstalledCardHelp() {
-  SetColourPair(3, 6);
-  DisableInstallerKeys();
-  static constexpr const char* kLines[] = {
-      "┌──────────card─help┐", "│This is the current│", "│card specification.│",
-      "│To alter, go to    │", "│<Libary> & select  │", "│A/d card library,  │",
-      "│or program a card. │", "│Otherwise,         │", "│f9=toggle polarity │"};
-  int row = 2;
-  for (const char* line : kLines) Put(row++, HelpColumn, Cp437(line));
-  ShowAcceptFooter(row);
-  InstallerMode = 1;
-  OpenMenuOfTitle();  // the A/d menu from its start, the box beside it
+// The help box beside the menu, then the menu again from its start.
+[[noreturn]] void ShowInstalledCardHelp(Installer& install) {
+  install.DisableInstallerKeys();
+  const int row = install.DrawHelpBox(
+      {"┌──────────card─help┐", "│This is the current│", "│card specification.│",
+       "│To alter, go to    │", "│<Libary> & select  │", "│A/d card library,  │",
+       "│or program a card. │", "│Otherwise,         │", "│f9=toggle polarity │"});
+  install.ShowAcceptFooter(row);
+  install.InstallerMode = kModeHelpShown;
+  install.OpenMenuOfTitle();
 }
+
+}  // namespace
 
 void Installer::RunInstalledCardMenu() {
   MenuItemCount = kItemCount;
@@ -60,16 +56,16 @@ void Installer::RunInstalledCardMenu() {
   ShowHintLine(" A/d card currently installed");
   ShowKeyLegend(Cp437("f1 help │") + std::string(56, ' ') + Cp437("│9 polar"));
   SwitchAllKeysOff();
-  BindKey(1, [this] { ShowInstalledCardHelp(); });
-  BindKey(9, [this] { TogglePolarity(); });
+  BindKey(1, [this] { ShowInstalledCardHelp(*this); });
+  BindKey(9, [this] { TogglePolarity(*this); });
   BindKey(10, [this] { LeaveForRunMenu(RunMenuEntry::kF10); });
 
   // Always the installed card: a library card looked at but not accepted never shows here.
   CardFileName = "current";
   LoadCardDescriptionFile();
-  BuildInstalledCardLines();
+  BuildInstalledCardLines(*this);
 
-  SetColourPair(1, 6);
+  SetColourPair(colours::kMenuBox);
   Put(2, 2, Card.CardTitle);
   DrawMenuBox();
   for (;;) {
@@ -77,12 +73,12 @@ void Installer::RunInstalledCardMenu() {
     if (MenuItem < kPolarityLine) {
       // The fields are shown, not edited: Enter walks on towards the polarity line.
       MenuItem = static_cast<int16_t>(MenuItem + 1);
-      BuildInstalledCardLines();
+      BuildInstalledCardLines(*this);
       HighlightMenuItem();
     } else if (MenuItem == kPolarityLine) {
-      TogglePolarity();
+      TogglePolarity(*this);
     } else {
-      MenuTitle = 3;
+      MenuTitle = kLibraryTitle;
       ShowLogoScreen();
       OpenMenuOfTitle();  // the card library
     }

@@ -1,27 +1,17 @@
 // The installer's screen kit: colour pairs, menu bar, menu boxes, the navigation loop, the field
-// editor, the help-box footers and shadow, the logo screen, the progress box and the message
-// panel. Each routine leaves the colours in effect that the next one may draw in.
+// editor, the help boxes with their footers and shadow, the logo screen, the progress box and the
+// message panel. Each routine leaves the colours in effect that the next one may draw in.
 #include <string>
 
 #include "installer/installer.h"
+#include "installer/screen_text.h"
 #include "pc/keyboard.h"
 #include "pc/runtime_error.h"
 #include "shared/screen_kit.h"
+#include "shared/text_fields.h"
 
 namespace installer {
 namespace {
-
-std::string Padded(std::string text, size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
-std::string Repeated(std::string_view utf8, int count) {
-  std::string out;
-  const std::string one = Cp437(utf8);
-  for (int i = 0; i < count; ++i) out += one;
-  return out;
-}
 
 bool IsHotLetter(const std::string& key, int& title) {
   static constexpr std::string_view kHotLetters = "ialhsr";
@@ -34,11 +24,47 @@ bool IsHotLetter(const std::string& key, int& title) {
   return true;
 }
 
+// The bar column of MenuTitle: behind the titles before it.
+int TitleColumn(const Installer& install) {
+  int column = 1;
+  for (int title = 0; title < install.MenuTitle && title <= 10; ++title) {
+    column += static_cast<int>(install.MenuBarTitles[static_cast<size_t>(title)].size());
+  }
+  return column;
+}
+
+// A title in the bar's colours with its hot letter in its own.
+void DrawBarTitle(Installer& install, int column, const std::string& text) {
+  install.SetColourPair(colours::kMenuBar);
+  install.Put(1, column, text);
+  if (text.size() > 1) {
+    install.SetColourPair(colours::kHotLetter);
+    install.Put(1, column + 1, text.substr(1, 1));
+  }
+}
+
+void PutCurrentLine(Installer& install) {
+  install.Put(install.MenuItem + 2, 2, install.MenuLines.at(static_cast<size_t>(install.MenuItem)));
+}
+
+// The escape line, while the mode offers it, and the bottom line.
+void ShowEscapeFooter(Installer& install, int row) {
+  if (install.HelpFooterOffersEscape()) {
+    install.SetColourPair(colours::kEscapeLine);
+    install.Put(row + 1, install.HelpColumn, Cp437("│escape to restart  │"));
+    install.CloseHelpBox(row + 2);
+  } else {
+    install.CloseHelpBox(row + 1);
+  }
+}
+
 }  // namespace
 
-void Installer::SetColourPair(int foreground, int background) {
-  auto colour = [this](int n) { return n == 0 ? 0 : static_cast<int>(ScreenColours.at(static_cast<size_t>(n))); };
-  machine().video().SetColour(colour(foreground), colour(background));
+void Installer::SetColourPair(ColourPair pair) {
+  auto colour = [this](int n) {
+    return n == 0 ? 0 : static_cast<int>(ScreenColours.at(static_cast<size_t>(n)));
+  };
+  machine().video().SetColour(colour(pair.foreground), colour(pair.background));
 }
 
 void Installer::Put(int row, int column, std::string_view cp437) {
@@ -57,36 +83,29 @@ void Installer::StepScreenType() {
 
 void Installer::InitMenuBarTitles() {
   MenuBarTitles = {};
-  MenuBarTitles[1] = " Install  ";
-  MenuBarTitles[2] = " A/d  ";
-  MenuBarTitles[3] = " Libary  ";
-  MenuBarTitles[4] = " Help  ";
-  MenuBarTitles[5] = " System  ";
-  MenuBarTitles[6] = " Run  ";
+  MenuBarTitles[kInstallTitle] = " Install  ";
+  MenuBarTitles[kAdTitle] = " A/d  ";
+  MenuBarTitles[kLibraryTitle] = " Libary  ";
+  MenuBarTitles[kHelpTitle] = " Help  ";
+  MenuBarTitles[kSystemTitle] = " System  ";
+  MenuBarTitles[kRunTitle] = " Run  ";
 }
 
 void Installer::DrawMenuBar() {
   int column = 1;
-  for (int title = 1; title <= 6; ++title) {
+  for (int title = 1; title <= kTitleCount; ++title) {
     const std::string& text = MenuBarTitles[static_cast<size_t>(title)];
-    SetColourPair(1, 5);
-    Put(1, column, text);
-    if (text.size() > 1) {
-      SetColourPair(7, 5);
-      Put(1, column + 1, text.substr(1, 1));
-    }
+    DrawBarTitle(*this, column, text);
     column += static_cast<int>(text.size());
   }
-  SetColourPair(1, 5);
-  if (column <= 80) Put(1, column, std::string(static_cast<size_t>(81 - column), ' '));
+  SetColourPair(colours::kMenuBar);
+  if (column <= 80) Put(1, column, shared::Blanks(81 - column));
 }
 
-int Installer::TitleColumn() const {
-  int column = 1;
-  for (int title = 0; title < MenuTitle && title <= 10; ++title) {
-    column += static_cast<int>(MenuBarTitles[static_cast<size_t>(title)].size());
-  }
-  return column;
+void Installer::SetMenuLines(std::initializer_list<std::string_view> utf8_lines) {
+  size_t count = 0;
+  for (const std::string_view line : utf8_lines) MenuLines.at(++count) = Cp437(line);
+  MenuItemCount = static_cast<int16_t>(count);
 }
 
 void Installer::DrawMenuBox() {
@@ -102,15 +121,19 @@ void Installer::DrawMenuBox() {
 }
 
 void Installer::RedrawMenuItem() {
-  SetColourPair(1, 6);
-  Put(MenuItem + 2, 2, MenuLines.at(static_cast<size_t>(MenuItem)));
-  SetColourPair(4, 0);
+  SetColourPair(colours::kMenuBox);
+  PutCurrentLine(*this);
+  SetColourPair(colours::kHighlight);
 }
 
 void Installer::HighlightMenuItem() {
-  SetColourPair(4, 0);
-  Put(MenuItem + 2, 2, MenuLines.at(static_cast<size_t>(MenuItem)));
-  SetColourPair(1, 6);
+  SetColourPair(colours::kHighlight);
+  PutCurrentLine(*this);
+  SetColourPair(colours::kMenuBox);
+}
+
+void Installer::AddNavigationHook(NavigationHook hook) {
+  navigation_hooks_.push_back(std::move(hook));
 }
 
 void Installer::RunMenuNavigation() {
@@ -120,36 +143,27 @@ void Installer::RunMenuNavigation() {
       RedrawMenuItem();
       return;
     }
-    SetColourPair(4, 0);
-    Put(MenuItem + 2, 2, MenuLines.at(static_cast<size_t>(MenuItem)));
+    SetColourPair(colours::kHighlight);
+    PutCurrentLine(*this);
     if (ProgrammingActive == 0) {
-      Put(1, TitleColumn(), MenuBarTitles.at(static_cast<size_t>(MenuTitle)));
+      Put(1, TitleColumn(*this), MenuBarTitles.at(static_cast<size_t>(MenuTitle)));
     }
 
-    SetColourPair(1, 6);
+    SetColourPair(colours::kMenuBox);
     EntryText = WaitKey();
 
     // An action run during the wait may have moved the current line or changed the colours.
-    SetColourPair(1, 6);
-    Put(MenuItem + 2, 2, MenuLines.at(static_cast<size_t>(MenuItem)));
+    SetColourPair(colours::kMenuBox);
+    PutCurrentLine(*this);
     if (ProgrammingActive == 0) {
-      const int title_column = TitleColumn();
-      const std::string& title = MenuBarTitles.at(static_cast<size_t>(MenuTitle));
-      SetColourPair(1, 5);
-      Put(1, title_column, title);
-      if (title.size() > 1) {
-        SetColourPair(7, 5);
-        Put(1, title_column + 1, title.substr(1, 1));
-      }
-      SetColourPair(1, 5);
+      DrawBarTitle(*this, TitleColumn(*this), MenuBarTitles.at(static_cast<size_t>(MenuTitle)));
+      SetColourPair(colours::kMenuBar);
     }
 
     if (EntryText == pc::keys::kEsc) {
-      if (EscapeRestartsRow == 1) {
-        EscapeRestartsRow = 0;
-        LeaveFor([this] { RestartTemplateRowAfterEscape(); });
+      for (const NavigationHook& hook : navigation_hooks_) {
+        if (hook.on_escape) hook.on_escape();
       }
-      EscapeRestartsRow = 0;
       LeaveForRunMenu(RunMenuEntry::kEsc);
     }
     if (EntryText == pc::keys::Down()) {
@@ -163,12 +177,12 @@ void Installer::RunMenuNavigation() {
       int chosen = 0;
       if (EntryText == pc::keys::Left()) {
         MenuTitle = static_cast<int16_t>(MenuTitle - 1);
-        if (MenuTitle < 1) MenuTitle = 6;
+        if (MenuTitle < kInstallTitle) MenuTitle = kTitleCount;
         LeaveForTitleSwitch();
       }
       if (EntryText == pc::keys::Right()) {
         MenuTitle = static_cast<int16_t>(MenuTitle + 1);
-        if (MenuTitle > 6) MenuTitle = 1;
+        if (MenuTitle > kTitleCount) MenuTitle = kInstallTitle;
         LeaveForTitleSwitch();
       }
       if (IsHotLetter(EntryText, chosen)) {
@@ -176,11 +190,8 @@ void Installer::RunMenuNavigation() {
         LeaveForTitleSwitch();
       }
     }
-    if (InstallNowPending == 1 && MenuTitle == 4 && MenuItem == 2) {
-      EntryText.clear();
-      InstallNowPending = 0;
-      MenuTitle = 1;
-      LeaveForTitleSwitch();
+    for (const NavigationHook& hook : navigation_hooks_) {
+      if (hook.after_key) hook.after_key();
     }
   }
 }
@@ -196,19 +207,19 @@ void Installer::EditField(int line, int column, int width) {
   for (;;) {
     LastKey = WaitKey();
     if (LastKey == pc::keys::kEnter) {
-      SetColourPair(4, 0);
-      Put(row, column, Padded(EntryText, field_width));
+      SetColourPair(colours::kHighlight);
+      Put(row, column, shared::BlankFilled(EntryText, field_width));
       return;
     }
     if (LastKey == pc::keys::kEsc) {
       EntryText.clear();
       return;
     }
-    // The padded rewrite leaves the cursor at the field's end; it belongs behind the text.
+    // The blank-filled rewrite leaves the cursor at the field's end; it belongs behind the text.
     if (LastKey == pc::keys::kBackspace) {
       if (!EntryText.empty()) {
         EntryText.pop_back();
-        Put(row, column, Padded(EntryText, field_width));
+        Put(row, column, shared::BlankFilled(EntryText, field_width));
         machine().video().SetCursor(row, column + static_cast<int>(EntryText.size()));
       }
       continue;
@@ -216,7 +227,7 @@ void Installer::EditField(int line, int column, int width) {
     if (LastKey.size() == 1 && LastKey[0] >= '*' && LastKey[0] <= 'z') {
       if (EntryText.size() + 1 > field_width) continue;
       EntryText += LastKey;
-      Put(row, column, Padded(EntryText, field_width));
+      Put(row, column, shared::BlankFilled(EntryText, field_width));
       machine().video().SetCursor(row, column + static_cast<int>(EntryText.size()));
     }
   }
@@ -232,28 +243,25 @@ void Installer::EditDriveLetter(int line) {
 }
 
 void Installer::ShowHintLine(std::string_view cp437) {
-  SetColourPair(6, 3);
-  Put(24, 1, Padded(std::string(cp437), 80));
+  SetColourPair(colours::kHintLine);
+  Put(24, 1, shared::BlankFilled(cp437, 80));
 }
 
 void Installer::ShowKeyLegend(std::string_view cp437) {
-  SetColourPair(1, 6);
+  SetColourPair(colours::kKeyLegend);
   Put(25, 1, std::string(cp437) + RunKeyLabel);
+}
+
+int Installer::DrawHelpBox(std::initializer_list<std::string_view> utf8_lines) {
+  SetColourPair(colours::kHelpBox);
+  int row = 2;
+  for (const std::string_view line : utf8_lines) Put(row++, HelpColumn, Cp437(line));
+  return row;
 }
 
 void Installer::ShowAcceptFooter(int row) {
   Put(row, HelpColumn, Cp437("│f10=accept input,go│"));
-  ShowEscapeFooter(row);
-}
-
-void Installer::ShowEscapeFooter(int row) {
-  if (InstallerMode < 5) {
-    SetColourPair(4, 3);
-    Put(row + 1, HelpColumn, Cp437("│escape to restart  │"));
-    CloseHelpBox(row + 2);
-  } else {
-    CloseHelpBox(row + 1);
-  }
+  ShowEscapeFooter(*this, row);
 }
 
 void Installer::ShowReturnFooter(int row) {
@@ -262,25 +270,23 @@ void Installer::ShowReturnFooter(int row) {
 }
 
 void Installer::CloseHelpBox(int bottom_row) {
-  if (HelpColumn == 24) {
-    SetColourPair(3, 6);
-  } else {
-    SetColourPair(1, 6);
-  }
+  SetColourPair(BoxesInHelpColours() ? colours::kHelpBox : colours::kMenuBox);
   Put(bottom_row, HelpColumn, Cp437("└───────────────────┘"));
   DrawBoxShadow(bottom_row, 21);
 }
 
 void Installer::DrawBoxShadow(int bottom_row, int width) {
-  SetColourPair(1, 6);
+  SetColourPair(colours::kShadow);
   const std::string shadow = Cp437("█");
   for (int row = 3; row <= bottom_row + 1; ++row) Put(row, HelpColumn + width, shadow);
-  Put(bottom_row + 1, HelpColumn + 1, Repeated("█", width));
+  Put(bottom_row + 1, HelpColumn + 1, Repeated("█", static_cast<size_t>(width)));
 }
 
 void Installer::ShowLogoScreen() {
-  EscapeRestartsRow = 0;
-  SetColourPair(2, 3);
+  for (const NavigationHook& hook : navigation_hooks_) {
+    if (hook.on_logo_screen) hook.on_logo_screen();
+  }
+  SetColourPair(colours::kLogo);
   const std::string blank_row(80, ' ');
   for (int row = 2; row <= 8; ++row) Put(row, 1, blank_row);
   const std::array<std::string, 15>& logo = LogoPicture();
@@ -290,10 +296,11 @@ void Installer::ShowLogoScreen() {
 }
 
 void Installer::ShowProgressBox() {
-  SetColourPair(3, 6);
+  SetColourPair(colours::kHelpBox);
   const std::string side = Cp437("│");
   for (int k = 0; k <= ProgressLineCount; ++k) {
-    Put(2 + k, HelpColumn, side + Padded(ProgressLines.at(static_cast<size_t>(k)), 19) + side);
+    Put(2 + k, HelpColumn,
+        side + shared::BlankFilled(ProgressLines.at(static_cast<size_t>(k)), 19) + side);
   }
   Put(2, HelpColumn, Cp437("┌───────────") + ProgressWord + Cp437("ing┐"));
   Put(ProgressLineCount + 3, HelpColumn, Cp437("└───────────────────┘"));
@@ -301,7 +308,7 @@ void Installer::ShowProgressBox() {
 }
 
 void Installer::ShowMessagePanel() {
-  SetColourPair(3, 6);
+  SetColourPair(colours::kHelpBox);
   const std::string blanks(38, ' ');
   const std::string side = Cp437("│");
   for (int row = 4; row <= 23; ++row) {
@@ -310,7 +317,7 @@ void Installer::ShowMessagePanel() {
   }
   Put(4, 1, Cp437("┌──────────────────────────────message┐"));
   Put(24, 1, Cp437("└─────────────────────────────────────┘"));
-  SetColourPair(1, 6);
+  SetColourPair(colours::kShadow);
   const std::string shadow = Cp437("█");
   for (int row = 5; row <= 24; ++row) Put(row, 40, shadow);
   Put(25, 1, "control-C to escape" + std::string(61, ' '));

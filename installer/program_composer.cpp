@@ -5,231 +5,250 @@
 #include <cstdint>
 #include <string>
 
+#include "installer/card_programmer.h"
 #include "installer/installer.h"
 #include "pc/basic_numbers.h"
 #include "pc/number_text.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
+#include "shared/card_program_layout.h"
+#include "shared/text_fields.h"
 
 namespace installer {
 namespace {
 
+using namespace template_layout;
+
 // The lines a card program holds: the table's last entry is the card-kind line's.
 constexpr int kMaxProgramLines = 11;
+
+// A sub-line is "│", its kind word and "│", then three fields of 7 characters each closed by
+// "│"; the first four characters of each field go into the program line.
+constexpr size_t kSubLineFieldColumns[] = {10, 18, 26};
 
 std::string Mid(const std::string& text, size_t first_column, size_t count) {
   if (first_column - 1 >= text.size()) return "";
   return text.substr(first_column - 1, count);
 }
 
-// Characters 10-13, 18-21 and 26-29 of a sub-line: the first four of each field.
 std::string SubLineParts(const std::string& sub_line) {
-  if (sub_line.empty()) return std::string(12, ' ');
+  constexpr size_t kPartWidth = shared::card_line::kSubLinePartWidth;
+  if (sub_line.empty()) return std::string(3 * kPartWidth, ' ');
   std::string parts;
-  for (const size_t column : {10, 18, 26}) parts += Installer::FitText(Mid(sub_line, column, 4), 4);
+  for (const size_t column : kSubLineFieldColumns) {
+    parts += shared::FitField(Mid(sub_line, column, kPartWidth), kPartWidth);
+  }
   return parts;
 }
 
 constexpr const char* kSubLineTop = "┌option │command│address│suffix1│suffix2┐";
 
-constexpr const char* kFormulas[] = {"256*begining data+end data", "end data*256+begining data-2048",
-                                     "begin-16*INTbegin/16*256+end", "end data*16+begining data/16"};
+constexpr const char* kFormulas[] = {
+    "256*begining data+end data", "end data*256+begining data-2048", "begin-16*INTbegin/16*256+end",
+    "end data*16+begining data/16"};
 
 std::string FormulaText(int n) {
-  return Cp437("│") + Installer::FitText(kFormulas[n - 1], 31) + Cp437("│");
+  return Cp437("│") + shared::FitField(kFormulas[n - 1], 31) + Cp437("│");
+}
+
+// The stored line's number and its marks at the line's row of the template.
+void ShowStoredLine(Installer& install, const std::string& line, int row) {
+  using namespace shared::card_line;
+  auto field = [&line](shared::LineField at) { return std::string(shared::FieldAt(line, at)); };
+  install.Put(row, kUseColumn, " " + field(kNumber));
+  install.Put(row, kWaitColumn, field(kWaitCode));
+  install.Put(row, kCommandColumn, " " + field(kCommand) + " ");
+  install.Put(row, kAddressColumn, field(kAddress));
+  // As much of the suffix as the template's column holds.
+  install.Put(row, kSuffixColumn, field({kSuffix.column, kSuffixWidth}));
 }
 
 }  // namespace
 
-void Installer::ComposeProgramLine() {
-  ClearProgrammerPanel();
-  if (PendingWaitCode.empty()) return;
-  const int stored = pc::ToInteger(Card.ProgramLineCount);
+void ComposeProgramLine(Installer& install) {
+  ProgrammerValues& programmer = install.programmer;
+  shared::CardDescriptionFile& card = install.Card;
+  ClearProgrammerPanel(install);
+  if (programmer.PendingWaitCode.empty()) return;
+  const size_t kind = static_cast<size_t>(programmer.WaitKind);
+  const int stored = pc::ToInteger(card.ProgramLineCount);
   if (stored >= kMaxProgramLines) {
     // The table holds no twelfth line: the line is dropped and the row shows as it was.
-    PendingWaitCode.clear();
-    PendingSuffix.clear();
-    PendingCount.clear();
-    FirstSubLine.at(static_cast<size_t>(WaitKind)).clear();
-    SecondSubLine.at(static_cast<size_t>(WaitKind)).clear();
-    ShowCardProgram();
+    programmer.PendingWaitCode.clear();
+    programmer.PendingSuffix.clear();
+    programmer.PendingCount.clear();
+    programmer.FirstSubLine.at(kind).clear();
+    programmer.SecondSubLine.at(kind).clear();
+    install.ShowCardProgram();
     return;
   }
   const int count = stored + 1;
-  Card.ProgramLineCount = static_cast<float>(count);
-  LineNumberText = std::to_string(count);
-  if (count < 10) LineNumberText += " ";
-  if (PendingSuffix.empty()) PendingSuffix = std::string(8, ' ');
+  card.ProgramLineCount = static_cast<float>(count);
+  programmer.LineNumberText = std::to_string(count);
+  if (count < 10) programmer.LineNumberText += " ";
+  if (programmer.PendingSuffix.empty()) programmer.PendingSuffix = std::string(8, ' ');
 
-  SetColourPair(4, 3);
-  Put(TemplateRow, 24, " " + LineNumberText);
-  TemplateRowUsed.at(static_cast<size_t>(TemplateRow)) = 1;
+  install.SetColourPair(colours::kTemplateMark);
+  install.Put(programmer.TemplateRow, kUseColumn, " " + programmer.LineNumberText);
+  programmer.TemplateRowUsed.at(static_cast<size_t>(programmer.TemplateRow)) = 1;
 
-  const size_t kind = static_cast<size_t>(WaitKind);
-  Card.CardProgram.at(static_cast<size_t>(count)) =
-      LineNumberText + "." + FitText(PendingWaitCode, 4) + ":" + FitText(PendingCommand, 5) + " " +
-      FitText(PendingAddress, 7) + "," + FitText(PendingSuffix, 8) + " ." + FitText(PendingCount, 4) +
-      SubLineParts(FirstSubLine.at(kind)) + SubLineParts(SecondSubLine.at(kind)) +
-      pc::IntegerText(TemplateRow);
+  const std::string sub_line_fields = SubLineParts(programmer.FirstSubLine.at(kind)) +
+                                      SubLineParts(programmer.SecondSubLine.at(kind));
+  card.CardProgram.at(static_cast<size_t>(count)) = shared::ComposeCardProgramLine({
+      .number = count,
+      .wait_code = programmer.PendingWaitCode,
+      .command = programmer.PendingCommand,
+      .address = programmer.PendingAddress,
+      .suffix = programmer.PendingSuffix,
+      .count = programmer.PendingCount,
+      .sub_line_fields = sub_line_fields,
+      .template_row = programmer.TemplateRow,
+  });
 
-  TemplateRow = static_cast<int16_t>(TemplateRow + 1);
-  PendingCount.clear();
-  FirstSubLine.at(kind).clear();
-  SecondSubLine.at(kind).clear();
-  PendingSuffix.clear();
-  PendingWaitCode.clear();
+  programmer.TemplateRow = static_cast<int16_t>(programmer.TemplateRow + 1);
+  programmer.PendingCount.clear();
+  programmer.FirstSubLine.at(kind).clear();
+  programmer.SecondSubLine.at(kind).clear();
+  programmer.PendingSuffix.clear();
+  programmer.PendingWaitCode.clear();
 }
 
-bool Installer::ListCardProgram(bool install) {
-  if (install) InstallRequested = 1;
-  if (LineStored == 0) {
-    LineStored = 1;
-    ComposeProgramLine();
+bool ListCardProgram(Installer& install, bool install_program) {
+  ProgrammerValues& programmer = install.programmer;
+  if (install_program) programmer.InstallRequested = 1;
+  if (programmer.LineStored == 0) {
+    programmer.LineStored = 1;
+    ComposeProgramLine(install);
   }
-  SetColourPair(4, 3);
-  Put(2, 56, "your program");
-  const int count = pc::ToInteger(Card.ProgramLineCount);
+  install.SetColourPair(colours::kTemplateMark);
+  install.Put(2, kInstructionColumn, "your program");
+  const int count = pc::ToInteger(install.Card.ProgramLineCount);
   for (int i = 1; i <= count; ++i) {
-    Put(2 + i, 55, Cp437("│") + Card.CardProgram.at(static_cast<size_t>(i)).substr(0, 25));
+    install.Put(2 + i, kInstructionColumn - 1,
+                Cp437("│") + install.Card.CardProgram.at(static_cast<size_t>(i)).substr(0, 25));
   }
-  if (install) {
-    ShowOptionsBox();
-    CardFileName = "current";
-    SaveCardDescriptionFile();
-    InstallRequested = 0;
-    MenuItem = 6;
+  if (install_program) {
+    ShowOptionsBox(install);
+    install.CardFileName = "current";
+    install.SaveCardDescriptionFile();
+    programmer.InstallRequested = 0;
+    install.MenuItem = 6;
     return false;
   }
-  if (TemplateRow >= 25) {
-    ShowOptionsBox();
-    MenuItem = 5;
+  if (programmer.TemplateRow > kLastRow) {
+    ShowOptionsBox(install);
+    install.MenuItem = 5;
     return false;
   }
   return true;
 }
 
 void Installer::ShowCardProgram() {
-  ShowPseudoCodeTemplate();
-  SetColourPair(4, 3);
+  ShowPseudoCodeTemplate(*this);
+  SetColourPair(colours::kTemplateMark);
   for (int i = 1; i <= 12; ++i) {
     const std::string& line = Card.CardProgram.at(static_cast<size_t>(i));
-    if (pc::NumberValue(Mid(line, 1, 3)) != i) continue;
+    // The number as it reads with the "." behind it.
+    constexpr shared::LineField kNumbered{shared::card_line::kNumber.column,
+                                          shared::card_line::kNumber.width + 1};
+    if (pc::NumberValue(shared::FieldAt(line, kNumbered)) != i) continue;
     const std::string last_two = line.size() > 2 ? line.substr(line.size() - 2) : line;
     const int row = pc::ToInteger(pc::NumberValue(last_two));
     // The row is a screen position: outside the screen is an illegal function call.
     if (row < 1 || row > 25) throw pc::RuntimeError(pc::kIllegalFunctionCall);
     // A kind line of "1" in entry 1 (every card of kind 1) names row 1: the menu bar and the
     // key legend are not the template's to draw on.
-    if (row < 3 || row > 24) continue;
-    Put(row, 24, " " + Mid(line, 1, 2));
-    Put(row, 28, Mid(line, 4, 4));
-    Put(row, 33, " " + Mid(line, 9, 5) + " ");
-    Put(row, 41, Mid(line, 15, 7));
-    Put(row, 49, Mid(line, 23, 6));
+    if (row < kFirstRow || row > kLastRow) continue;
+    ShowStoredLine(*this, line, row);
   }
   // Only on a template row: once row 24 is stored, TemplateRow is past the template.
-  if (InstallerMode < 6 && TemplateRow >= 3 && TemplateRow <= 24) Put(TemplateRow, 24, " > ");
-}
-
-void Installer::EditAmpGainSubLine() {
-  auto draw = [this] {
-    DrawSubLineBox({Cp437(kSubLineTop), Cp437("│select?│write  │base+  │#      │#      │"), CodeOkLine()}, 1);
-    if (!FirstSubLine.at(static_cast<size_t>(WaitKind)).empty()) Put(2, 3, PendingWaitCode);
-  };
-  draw();
-  MenuItem = 1;
-  for (;;) {
-    RunMenuNavigation();
-    switch (MenuItem) {
-      case 1:
-        FirstSubLine.at(static_cast<size_t>(WaitKind)) = AskSubLineFields(1, "write  ");
-        MenuItem = 2;
-        break;
-      case 2: ShowCardProgram(); return;
-      case 3:
-        draw();
-        MenuItem = 1;
-        break;
-      default: ShowCardProgram(); RestartTemplateRow();
-    }
+  const int current = programmer.TemplateRow;
+  if (MarksCurrentTemplateRow() && current >= kFirstRow && current <= kLastRow) {
+    Put(current, kUseColumn, " > ");
   }
 }
 
-void Installer::ChooseCombineFormula() {
-  auto draw = [this] {
-    DrawSubLineBox({Cp437("┌options────────────────────────────────┐"), Cp437("│select?") + FormulaText(1),
-                    Cp437("│select?") + FormulaText(2), Cp437("│select?") + FormulaText(3),
-                    Cp437("│select?") + FormulaText(4), CodeOkLine()},
-                   4);
-  };
-  draw();
-  MenuItem = 1;
-  for (;;) {
-    RunMenuNavigation();
-    const int item = MenuItem;
-    if (item <= 4) {
-      SetColourPair(4, 0);
-      Put(item + 2, 10, FormulaText(item));
-      PendingCount = std::to_string(item) + "  ";
-      MenuItem = 5;
-    } else if (item == 5) {
-      ShowCardProgram();
-      return;
-    } else if (item == 6) {
-      draw();
-      MenuItem = 1;
-    } else {
-      ShowCardProgram();
-      RestartTemplateRow();
-    }
-  }
+void Installer::ShowProgramView() {
+  // Left set when the view fails part-way, as the trap then finds it.
+  InstallerMode = kModeProgramView;
+  ShowCardProgram();
+  InstallerMode = kModeNone;
 }
 
-void Installer::EditErrorSubLines() {
-  auto draw = [this] {
-    DrawSubLineBox({Cp437(kSubLineTop), Cp437("│select?│read   │base+  │#      │#      │"),
-                    Cp437("│select?│       │error# │       │       │"), CodeOkLine()},
+void EditAmpGainSubLine(Installer& install) {
+  ProgrammerValues& programmer = install.programmer;
+  auto draw = [&install, &programmer] {
+    DrawSubLineBox(install,
+                   {Cp437(kSubLineTop), Cp437("│select?│write  │base+  │#      │#      │"),
+                    CodeOkLine(install)},
+                   1);
+    if (!programmer.FirstSubLine.at(static_cast<size_t>(programmer.WaitKind)).empty()) {
+      install.Put(2, 3, programmer.PendingWaitCode);
+    }
+  };
+  RunSubLineBox(install, 1, draw, [&install, &programmer](int) {
+    programmer.FirstSubLine.at(static_cast<size_t>(programmer.WaitKind)) =
+        AskSubLineFields(install, 1, "write  ");
+    install.MenuItem = 2;
+  });
+}
+
+void ChooseCombineFormula(Installer& install) {
+  constexpr int kFormulaCount = 4;
+  auto draw = [&install] {
+    DrawSubLineBox(
+        install,
+        {Cp437("┌options────────────────────────────────┐"), Cp437("│select?") + FormulaText(1),
+         Cp437("│select?") + FormulaText(2), Cp437("│select?") + FormulaText(3),
+         Cp437("│select?") + FormulaText(4), CodeOkLine(install)},
+        kFormulaCount);
+  };
+  // A formula chosen is marked, and the cursor goes to the code-OK line.
+  RunSubLineBox(install, kFormulaCount, draw, [&install](int item) {
+    install.SetColourPair(colours::kHighlight);
+    install.Put(item + 2, 10, FormulaText(item));
+    install.programmer.PendingCount = std::to_string(item) + "  ";
+    install.MenuItem = kFormulaCount + 1;
+  });
+}
+
+void EditErrorSubLines(Installer& install) {
+  ProgrammerValues& programmer = install.programmer;
+  auto draw = [&install, &programmer] {
+    DrawSubLineBox(install,
+                   {Cp437(kSubLineTop), Cp437("│select?│read   │base+  │#      │#      │"),
+                    Cp437("│select?│       │error# │       │       │"), CodeOkLine(install)},
                    2);
-    if (!FirstSubLine.at(static_cast<size_t>(WaitKind)).empty()) Put(2, 3, PendingWaitCode);
-  };
-  draw();
-  MenuItem = 1;
-  for (;;) {
-    RunMenuNavigation();
-    const size_t kind = static_cast<size_t>(WaitKind);
-    switch (MenuItem) {
-      case 1:
-        FirstSubLine.at(kind) = AskSubLineFields(1, "read   ");
-        MenuItem = 2;
-        break;
-      case 2: {
-        // The error number goes into the line as the second sub-line's first field.
-        const std::string bar = Cp437("│");
-        const std::string blank_field(7, ' ');
-        SecondSubLine.at(kind) = bar + blank_field + bar + AskSubLineField(2, 19, true) + bar +
-                                 blank_field + bar + blank_field + bar;
-        MenuItem = 3;
-        break;
-      }
-      case 3: ShowCardProgram(); return;
-      case 4:
-        draw();
-        MenuItem = 1;
-        break;
-      default: ShowCardProgram(); RestartTemplateRow();
+    if (!programmer.FirstSubLine.at(static_cast<size_t>(programmer.WaitKind)).empty()) {
+      install.Put(2, 3, programmer.PendingWaitCode);
     }
-  }
+  };
+  RunSubLineBox(install, 2, draw, [&install, &programmer](int item) {
+    const size_t kind = static_cast<size_t>(programmer.WaitKind);
+    if (item == 1) {
+      programmer.FirstSubLine.at(kind) = AskSubLineFields(install, 1, "read   ");
+    } else {
+      // The error number goes into the line as the second sub-line's first field.
+      const std::string bar = Cp437("│");
+      const std::string blank_field(7, ' ');
+      programmer.SecondSubLine.at(kind) = bar + blank_field + bar +
+                                          AskSubLineField(install, 2, 19, true) + bar +
+                                          blank_field + bar + blank_field + bar;
+    }
+    install.MenuItem = static_cast<int16_t>(item + 1);
+  });
 }
 
-void Installer::ConvertDecimalEntry() {
-  if (EntryText.empty() || EntryText[0] < '1' || EntryText[0] > '9') return;
-  const double value = pc::NumberValue(EntryText);
+void ConvertDecimalEntry(Installer& install) {
+  std::string& entry = install.EntryText;
+  if (entry.empty() || entry[0] < '1' || entry[0] > '9') return;
+  const double value = pc::NumberValue(entry);
   // A number that no 32-bit integer holds stays as typed.
   if (!(value < 2147483647.5)) return;
-  EntryText = "0" + UpperHexDigits(static_cast<uint32_t>(pc::ToLong(value)));
+  entry = "0" + UpperHexDigits(static_cast<uint32_t>(pc::ToLong(value)));
 }
 
-std::string Installer::UpperHexDigits(uint32_t value) {
+std::string UpperHexDigits(uint32_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   do {
@@ -239,9 +258,9 @@ std::string Installer::UpperHexDigits(uint32_t value) {
   return out;
 }
 
-int32_t Installer::HexFieldValue() const {
+int32_t HexFieldValue(const Installer& install) {
   // A text of one to three characters gets its zeros in front here.
-  std::string text = HexText;
+  std::string text = install.programmer.HexText;
   if (!text.empty() && text.size() < 4) text.insert(0, 4 - text.size(), '0');
   return shared::HexFieldValueUnbounded(text);
 }

@@ -17,7 +17,7 @@ void Installer::LaunchProgram(LaunchTarget target) {
   });
   dos.CloseAll();
   pc::ProgramExit exit;
-  exit.start_in_place = SourceDrive + ":\\" + ProductDir +
+  exit.start_in_place = drives.SourceDrive + ":\\" + ProductDir +
                         (target == LaunchTarget::kDataLogger ? "\\ZELVORAN.EXE" : "\\DEMO.EXE");
   EndInstaller(std::move(exit));
 }

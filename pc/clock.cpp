@@ -1,5 +1,6 @@
 #include "pc/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -98,17 +99,24 @@ void Clock::AdvanceTo(int64_t micros) {
 }
 
 void Clock::Consume(int64_t micros) {
+  if (micros > 0) ConsumeFrom(PaceMicros(), micros);
+}
+
+int64_t Clock::PaceMicros() const {
+  if (mode_ == Mode::kVirtual) return virtual_now_;
+  return std::max(debt_, SteadyMicros()) - real_origin_;
+}
+
+void Clock::ConsumeFrom(int64_t start, int64_t micros) {
   if (micros <= 0) return;
   if (mode_ == Mode::kVirtual) {
-    virtual_now_ += micros;
+    AdvanceTo(start + micros);
     return;
   }
   // Real time: keep an absolute schedule of the work done so the pace does not drift, and sleep
   // only when at least a millisecond ahead.
-  const int64_t now = SteadyMicros();
-  if (debt_ < now) debt_ = now;
-  debt_ += micros;
-  if (debt_ - now >= 1000) {
+  debt_ = std::max(debt_, real_origin_ + start) + micros;
+  if (debt_ - SteadyMicros() >= 1000) {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
         std::chrono::microseconds(debt_)));
   }

@@ -37,12 +37,18 @@ class Clock {
   // Time spent computing (an empty loop, a keyboard poll). Virtual: advances at once. Real: the
   // debt is slept off in slices of at least a millisecond, so busy loops do not burn the CPU.
   void Consume(int64_t micros);
+  // Where the work consumed so far ends: now, or a little later while a real clock still has
+  // debt to sleep off.
+  int64_t PaceMicros() const;
+  // Work of `micros` that began at `start` (a PaceMicros before it) and whose time a wait has
+  // partly or wholly passed already: only what is left of it is slept off.
+  void ConsumeFrom(int64_t start, int64_t micros);
 
  private:
   Mode mode_;
   int64_t virtual_now_ = 0;
   int64_t real_origin_ = 0;  // steady clock at switch-on
-  int64_t debt_ = 0;
+  int64_t debt_ = 0;  // steady clock at which the work consumed so far is done
   int64_t start_seconds_of_day_ = 0;
   int start_days_ = 0;  // days since 1980-01-01 of the start date
 };

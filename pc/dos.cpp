@@ -93,6 +93,18 @@ struct HostEntry {
   ino_t ino = 0;
 };
 
+HostEntry EntryOf(const std::string& host, const std::string& dos, const struct stat& st) {
+  HostEntry entry;
+  entry.host = host;
+  entry.dos = dos;
+  entry.directory = S_ISDIR(st.st_mode);
+  entry.size = entry.directory ? 0 : static_cast<uint64_t>(st.st_size);
+  entry.modified = st.st_mtime;
+  entry.dev = st.st_dev;
+  entry.ino = st.st_ino;
+  return entry;
+}
+
 // Calls `each` for every name in the directory (but "." and "..").
 void ForEachName(int dirfd, const std::function<void(const char*)>& each) {
   int copy = ::fcntl(dirfd, F_DUPFD_CLOEXEC, 0);
@@ -134,15 +146,7 @@ std::vector<HostEntry> ReadEntries(int dirfd, const std::function<bool(const std
     if (::fstatat(dirfd, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;  // links, devices, pipes
     taken.insert(dos);
-    HostEntry entry;
-    entry.host = host;
-    entry.dos = dos;
-    entry.directory = S_ISDIR(st.st_mode);
-    entry.size = entry.directory ? 0 : static_cast<uint64_t>(st.st_size);
-    entry.modified = st.st_mtime;
-    entry.dev = st.st_dev;
-    entry.ino = st.st_ino;
-    out.push_back(std::move(entry));
+    out.push_back(EntryOf(host, dos, st));
   }
   std::sort(out.begin(), out.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.dos < b.dos; });
@@ -150,6 +154,15 @@ std::vector<HostEntry> ReadEntries(int dirfd, const std::function<bool(const std
 }
 
 std::optional<HostEntry> Lookup(int dirfd, const std::string& dos_name) {
+  // Spelt as DOS spells it, a name comes first in byte order among those DOS sees as it (its
+  // other spellings have lower-case letters): when that is a file or directory, no listing is
+  // needed to find it.
+  struct stat st;
+  if (dospath::DosNameOfHost(dos_name) == dos_name &&
+      ::fstatat(dirfd, dos_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    return EntryOf(dos_name, dos_name, st);
+  }
   std::vector<HostEntry> found =
       ReadEntries(dirfd, [&dos_name](const std::string& dos) { return dos == dos_name; });
   if (found.empty()) return std::nullopt;

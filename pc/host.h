@@ -19,6 +19,10 @@ class Host {
   virtual void Idle(Machine& machine, int64_t deadline) = 0;
   // A program is computing or polling the keyboard without waiting: pick up input, redraw.
   virtual void Poll(Machine& machine) = 0;
+  // A program reads the keyboard without waiting, over and over, until `deadline`: let that time
+  // pass as Idle does, returning early when input arrives. Poll follows at once. A host that
+  // hands out turns at set times returns at its next turn instead, without taking it.
+  virtual void PollKeysUntil(Machine& machine, int64_t deadline) { Idle(machine, deadline); }
 };
 
 }  // namespace pc

@@ -1,5 +1,6 @@
 #include "pc/keyboard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -70,34 +71,48 @@ std::optional<std::string> Named(std::string_view name) {
 
 Keyboard::Keyboard(Machine& machine) : machine_(machine) {}
 
-std::string Keyboard::Read() {
-  if (buffer_.empty()) {
+std::string Keyboard::Read() { return ReadWithin(1); }
+
+std::string Keyboard::ReadWithin(int polls) {
+  Clock& clock = machine_.clock();
+  const int64_t cost = machine_.profile().key_poll_micros;
+  for (int made = 0; made < polls;) {
     // An idle program polling the keyboard is a moment when DOS may be called.
-    machine_.kernel().RunDueWakeUps();
+    if (buffer_.empty()) machine_.kernel().RunDueWakeUps();
+    if (!buffer_.empty()) return Take();
+    // The reads that find nothing until the next safe point where a wake-up falls due.
+    const int64_t start = clock.PaceMicros();
+    int64_t run = polls - made;
+    const int64_t due = machine_.kernel().NextDueMicros();
+    if (cost > 0 && due != kForever) {
+      run = std::clamp<int64_t>((due - start + cost - 1) / cost, 1, run);
+    }
+    int64_t done = 1;
+    if (run > 1 && cost > 0) {
+      machine_.PollKeysUntil(start + run * cost);
+      const int64_t waited = clock.NowMicros() - start;
+      done = std::clamp<int64_t>((waited + cost - 1) / cost, 1, run);
+    }
+    clock.ConsumeFrom(start, done * cost);
+    made += static_cast<int>(done);
+    machine_.Poll();
+    if (!buffer_.empty()) return Take();
   }
-  if (!buffer_.empty()) {
-    std::string key = std::move(buffer_.front());
-    buffer_.pop_front();
-    return key;
-  }
-  machine_.clock().Consume(machine_.profile().key_poll_micros);
-  machine_.Poll();
-  if (buffer_.empty()) return {};
-  std::string key = std::move(buffer_.front());
-  buffer_.pop_front();
-  return key;
+  return {};
 }
 
 std::string Keyboard::Wait() {
   for (;;) {
     machine_.kernel().RunDueWakeUps();
-    if (!buffer_.empty()) {
-      std::string key = std::move(buffer_.front());
-      buffer_.pop_front();
-      return key;
-    }
+    if (!buffer_.empty()) return Take();
     machine_.Idle(machine_.kernel().NextDueMicros());
   }
+}
+
+std::string Keyboard::Take() {
+  std::string key = std::move(buffer_.front());
+  buffer_.pop_front();
+  return key;
 }
 
 bool Keyboard::TakeBreak() {

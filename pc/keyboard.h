@@ -37,6 +37,11 @@ class Keyboard {
 
   // A read without waiting: the key, or the empty text at once. Costs one poll's time.
   std::string Read();
+  // Up to `polls` reads without waiting, as a program polling in a loop makes them: the first key
+  // read, or the empty text when none came. Costs the time of the reads made, each a safe point
+  // for wake-ups as a single read is; the host waits on its input meanwhile instead of
+  // being asked at every read.
+  std::string ReadWithin(int polls);
   // A waiting read: blocks until a key comes. A safe point for resident programs.
   std::string Wait();
 
@@ -52,9 +57,10 @@ class Keyboard {
   void Flush() { buffer_.clear(); }
 
  private:
+  std::string Take();
+
   Machine& machine_;
   std::deque<std::string> buffer_;
-  int empty_polls_ = 0;
 };
 
 }  // namespace pc

@@ -71,4 +71,12 @@ void Machine::Idle(int64_t deadline_micros) {
   }
 }
 
+void Machine::PollKeysUntil(int64_t deadline_micros) {
+  if (host_ != nullptr) {
+    host_->PollKeysUntil(*this, deadline_micros);
+  } else {
+    Idle(deadline_micros);
+  }
+}
+
 }  // namespace pc

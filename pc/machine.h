@@ -51,6 +51,8 @@ class Machine {
   // Nothing to do until the deadline: the host's turn (or, without a host, virtual time moves on;
   // waiting for ever without a host switches the machine off).
   void Idle(int64_t deadline_micros);
+  // Keyboard reads without waiting until the deadline (never kForever) or a key: the host's turn.
+  void PollKeysUntil(int64_t deadline_micros);
 
  private:
   Clock clock_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "pc/cp437.h"
 
@@ -117,12 +119,25 @@ void ScriptedDriver::Idle(Machine& machine, int64_t deadline) {
     machine.clock().AdvanceTo(std::min(deadline, target_));
     return;
   }
+  handed_back_at_deadline_ = deadline;
   YieldToDriver();
 }
 
 void ScriptedDriver::Poll(Machine& machine) {
   if (power_off_) throw PowerOff{};
-  if (machine.clock().NowMicros() >= target_) YieldToDriver();
+  const int64_t run_deadline = std::exchange(poll_run_deadline_, kComputing);
+  if (machine.clock().NowMicros() < target_) return;
+  handed_back_at_deadline_ = run_deadline;
+  YieldToDriver();
+}
+
+void ScriptedDriver::PollKeysUntil(Machine& machine, int64_t deadline) {
+  if (power_off_) throw PowerOff{};
+  // The reads go on until the turn's end; the poll that follows hands the turn back there, as
+  // the reads one by one would.
+  const int64_t now = machine.clock().NowMicros();
+  if (now < target_) machine.clock().AdvanceTo(std::min(deadline, target_));
+  poll_run_deadline_ = deadline;
 }
 
 bool ScriptedDriver::finished() const {
@@ -170,22 +185,23 @@ void ScriptedDriver::AdvanceMicros(int64_t micros) {
   if (!finished() && machine_.clock().NowMicros() < goal) machine_.clock().AdvanceTo(goal);
 }
 
-bool ScriptedDriver::WaitForWakeUps(int count, double limit_seconds) {
-  const uint64_t goal = machine_.kernel().wake_ups() + static_cast<uint64_t>(std::max(count, 0));
-  const int64_t limit =
-      machine_.clock().NowMicros() + static_cast<int64_t>(limit_seconds * kMicrosPerSecond);
-  while (machine_.kernel().wake_ups() < goal) {
+bool ScriptedDriver::WaitForWakeUps(int count) {
+  PopupKernel& kernel = machine_.kernel();
+  const uint64_t goal = kernel.wake_ups() + static_cast<uint64_t>(std::max(count, 0));
+  while (kernel.wake_ups() < goal) {
     if (finished()) return false;
+    const int64_t waiting_for = handed_back_at_deadline_;
+    // Waiting for a key with nothing due: only typing could change anything.
+    if (waiting_for == kForever) return false;
     const int64_t now = machine_.clock().NowMicros();
-    if (now >= limit) return false;
-    int64_t next = machine_.kernel().NextDueMicros();
-    // Inside a wake-up nothing is due, a wake-up already due waits for a safe point, and a
-    // program may be about to arm one: give the machine a tick's time at a go then, so that
-    // each wake-up that begins is seen.
-    if (machine_.kernel().InWakeUp() || next <= now || next == kForever) {
-      next = now + Clock::MicrosOfTick(1);
-    }
-    target_ = std::min(next, limit);
+    // Inside a wake-up nothing is due; a wake-up already due waits for the safe point the
+    // machine is heading to.
+    int64_t next = kernel.NextDueMicros();
+    if (next <= now) next = kForever;
+    if (waiting_for > now) next = std::min(next, waiting_for);
+    // Busy without a deadline: a tick's time at a go, so that each wake-up that begins is seen.
+    if (next == kForever) next = now + Clock::MicrosOfTick(1);
+    target_ = next;
     GiveTurnAndWait();
   }
   return true;
@@ -237,7 +253,11 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out, std::ost
       } else if (verb == "advance") {
         Advance(ParseSeconds(arg));
       } else if (verb == "wakeups") {
-        if (!WaitForWakeUps(std::stoi(arg))) out << "# the wake-ups did not come\n";
+        if (!WaitForWakeUps(std::stoi(arg))) {
+          errors << "script line " << number << ": wakeups " << arg
+                 << ": no more wake-ups can come\n";
+          return false;
+        }
       } else if (verb == "screen") {
         out << Screen() << "\n";
       } else if (verb == "attrs") {

@@ -30,9 +30,10 @@ class ScriptedDriver : public Host {
   void Press(std::string_view key_name); // "Enter", "Esc", "F1", "Up", "Alt-u", ...
   void Advance(double seconds);          // let virtual time pass
   void AdvanceMicros(int64_t micros);
-  // Lets time pass until `count` more wake-ups have begun (at most `limit_seconds`); false when
-  // they did not come.
-  bool WaitForWakeUps(int count, double limit_seconds = 7200);
+  // Lets time pass until `count` more wake-ups have begun, however long that takes; false as
+  // soon as no more can come (nothing resident with a timer while the machine waits for a key,
+  // or the machine's work has returned).
+  bool WaitForWakeUps(int count);
   void Settle();  // run the machine until it idles at the current time
 
   bool finished() const;  // the machine's work has returned
@@ -45,12 +46,14 @@ class ScriptedDriver : public Host {
   std::string Attributes() const;
 
   // Runs a script (see the README): type, line, key, advance, wakeups, screen, attrs.
-  // Dumps go to `out`. Returns false and writes a message to `errors` on a bad line.
+  // Dumps go to `out`. Returns false and writes a message to `errors` on a bad line, or when
+  // wake-ups waited for cannot come.
   bool RunScript(std::istream& script, std::ostream& out, std::ostream& errors);
 
   // Host
   void Idle(Machine& machine, int64_t deadline) override;
   void Poll(Machine& machine) override;
+  void PollKeysUntil(Machine& machine, int64_t deadline) override;
 
  private:
   void GiveTurnAndWait();  // driver side
@@ -66,6 +69,11 @@ class ScriptedDriver : public Host {
   bool finished_ = false;
   bool power_off_ = false;
   int64_t target_ = 0;
+  // What the machine waits for when it hands its turn back: the deadline of its wait or run of
+  // keyboard polls, kForever for a key, kComputing when it is busy without one.
+  static constexpr int64_t kComputing = -1;
+  int64_t handed_back_at_deadline_ = kComputing;
+  int64_t poll_run_deadline_ = kComputing;
   std::exception_ptr error_;
 };
 

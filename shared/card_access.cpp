@@ -5,10 +5,18 @@
 #include "pc/basic_numbers.h"
 #include "pc/number_text.h"
 #include "pc/runtime_error.h"
+#include "shared/card_program_layout.h"
 
 namespace shared {
 
 namespace {
+
+using card_line::kAddress;
+using card_line::kCommand;
+using card_line::kCount;
+using card_line::kSubLineFields;
+using card_line::kSuffix;
+using card_line::kWaitCode;
 
 uint16_t Port(long address) { return static_cast<uint16_t>(address & 0xFFFF); }
 
@@ -117,9 +125,7 @@ int16_t HexFieldValue(std::string_view hex_text) {
 }
 
 std::string_view HexFieldAt(std::string_view line, int column) {
-  const size_t start = static_cast<size_t>(column - 1);
-  if (start >= line.size()) return {};
-  return line.substr(start, 4);
+  return FieldAt(line, LineField{column, 4});
 }
 
 float RunCardProgram(LoggerState& state, pc::Machine& machine) {
@@ -128,31 +134,33 @@ float RunCardProgram(LoggerState& state, pc::Machine& machine) {
   const int16_t line_count = pc::ToInteger(state.card.ProgramLineCount);
   for (long line = 1; line <= line_count; ++line) {
     const std::string_view text = ProgramLine(state, line);
-    const char wait_letter = CharAt(text, 4);
-    const char command_letter = CharAt(text, 9);
-    const char address_letter = CharAt(text, 15);
-    if (wait_letter == 'l') machine.SpinLoop(DigitAt(text, 33));
+    const char wait_letter = CharAt(text, kWaitCode.column);
+    const char command_letter = CharAt(text, kCommand.column);
+    const char address_letter = CharAt(text, kAddress.column);
+    if (wait_letter == 'l') machine.SpinLoop(DigitAt(text, kCount.column));
     if (wait_letter == 'w' || wait_letter == 's' || wait_letter == 'c') {
-      const uint16_t wait_port = Port(HexFieldValue(HexFieldAt(text, 15)));
-      const int mask = HexFieldValue(HexFieldAt(text, 23)) & 0xFF;
+      const uint16_t wait_port = Port(HexFieldValue(HexFieldAt(text, kAddress.column)));
+      const int mask = HexFieldValue(HexFieldAt(text, kSuffix.column)) & 0xFF;
       PollCard(state, machine, wait_port, [mask](uint8_t value) { return (value & mask) != 0; });
     }
     if (command_letter == 'w') {
-      const long value =
-          CharAt(text, 23) == 'c' ? state.ScanChannel : HexFieldValue(HexFieldAt(text, 23));
-      ports.Out(Port(HexFieldValue(HexFieldAt(text, 15))), value);
+      const long value = CharAt(text, kSuffix.column) == 'c'
+                             ? state.ScanChannel
+                             : HexFieldValue(HexFieldAt(text, kSuffix.column));
+      ports.Out(Port(HexFieldValue(HexFieldAt(text, kAddress.column))), value);
     }
     if (command_letter == 'r') {
       ProgramSlot(state.ProgramLineBytes, line) =
-          ports.In(Port(HexFieldValue(HexFieldAt(text, 15))));
+          ports.In(Port(HexFieldValue(HexFieldAt(text, kAddress.column))));
     }
     if (address_letter == 'a') {
-      ProgramSlot(state.ProgramLineAux, line) = ports.In(Port(HexFieldValue(HexFieldAt(text, 37))));
+      ProgramSlot(state.ProgramLineAux, line) =
+          ports.In(Port(HexFieldValue(HexFieldAt(text, kSubLineFields.column))));
     }
     if (address_letter == 'c') {
       const int16_t b = ProgramSlot(state.ProgramLineBytes, line - 2);
       const int16_t e = ProgramSlot(state.ProgramLineBytes, line - 1);
-      reading = Combine(DigitAt(text, 33), b, e, reading);
+      reading = Combine(DigitAt(text, kCount.column), b, e, reading);
     }
   }
   return reading;
@@ -237,15 +245,15 @@ float ReadChannel(LoggerState& state, pc::Machine& machine) {
 void ParseGenericPorts(LoggerState& state) {
   if (state.card.CardKind != 5 && state.card.CardKind != 55) return;
   auto port_of = [&state](long line) {
-    return HexFieldValue(HexFieldAt(ProgramLine(state, line), 15));
+    return HexFieldValue(HexFieldAt(ProgramLine(state, line), kAddress.column));
   };
   GlobalLine& g = state.config.global;
   g.GenericSelectPort = port_of(2);
   g.GenericBase = port_of(3);
   g.GenericDummyPort1 = port_of(4);
-  state.GenericDummyCount1 = static_cast<int16_t>(DigitAt(ProgramLine(state, 4), 33));
+  state.GenericDummyCount1 = static_cast<int16_t>(DigitAt(ProgramLine(state, 4), kCount.column));
   g.GenericDummyPort2 = port_of(5);
-  state.GenericDummyCount2 = static_cast<int16_t>(DigitAt(ProgramLine(state, 5), 33));
+  state.GenericDummyCount2 = static_cast<int16_t>(DigitAt(ProgramLine(state, 5), kCount.column));
   g.GenericHighPort = port_of(6);
   g.GenericLowPort = port_of(7);
 }

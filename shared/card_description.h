@@ -1,6 +1,7 @@
 #pragma once
 // The card description file <card>.ad: count and title, 12 description fields, the card program
-// lines and the card-kind line; c + 14 lines for c program lines.
+// lines and the card-kind line; c + 14 lines for c program lines. The program lines are laid out
+// as card_program_layout.h gives.
 #include <array>
 #include <cstdint>
 #include <string>

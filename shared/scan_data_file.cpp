@@ -33,12 +33,6 @@ std::string RateUnitOf(std::string_view letter) {
 
 }  // namespace
 
-std::string FitField(std::string_view text, size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
-  return field;
-}
-
 std::string DataFileHeaderText(const DataFileHeaderFields& fields) {
   return FitField(fields.StartTime, kStartTimeBytes) +
          FitField(fields.ScanCountText, kCountFieldBytes) +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/dos.h"
+#include "shared/text_fields.h"
 
 namespace shared {
 
@@ -44,8 +45,6 @@ struct DataFileHeaderFields {
   std::string RateUnit;          // "hr ", "min", "sec" or " hz": only its first character is kept
 };
 
-// `text` cut to `width` characters or blank-filled on the right up to it.
-std::string FitField(std::string_view text, size_t width);
 std::string DataFileHeaderText(const DataFileHeaderFields& fields);
 
 // One value's cell: its number text cut or blank-filled to 5 (1234.567 -> " 1234").

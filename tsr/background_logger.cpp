@@ -82,15 +82,7 @@ pc::ResidentProgram::After BackgroundLogger::HandleWakeUp(pc::Registers& registe
 }
 
 void BackgroundLogger::PollKeyboard() {
-  LastKey.clear();
-  pc::Keyboard& keyboard = machine().keyboard();
-  for (int poll = 0; poll < kKeyboardPolls; ++poll) {
-    std::string key = keyboard.Read();
-    if (!key.empty()) {
-      LastKey = std::move(key);
-      return;
-    }
-  }
+  LastKey = machine().keyboard().ReadWithin(kKeyboardPolls);
 }
 
 void BackgroundLogger::RestoreScreen() {

@@ -40,7 +40,8 @@ struct ColourScheme {
 };
 // The deepest scheme a terminal with these many colours and pairs can show.
 ColourScheme SchemeFor(bool has_colours, int colours, int pairs);
-// The pair of a look; pairs 1 .. PairsUsed() - 1 are set up with ColoursOfPair().
+// The pair of a look on a curses screen of the scheme, whose pairs 1 .. PairsUsed() - 1 would be
+// set up with ColoursOfPair().
 int PairOf(const CellLook& look, const ColourScheme& scheme);
 int PairsUsed(const ColourScheme& scheme);
 struct PairColours {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -18,16 +17,19 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/terminal/cell_glyph.h"
 #include "pc/terminal/cell_look.h"
+#include "pc/terminal/deadline_timer.h"
 #include "pc/terminal/idle_timing.h"
 #include "pc/terminal/key_decoder.h"
+#include "pc/terminal/screen_painter.h"
 #include "pc/terminal/signal_watch.h"
 #include "pc/terminal/size_notice.h"
 #include "pc/terminal/terminal_entry.h"
+#include "pc/terminal/terminfo_controls.h"
 
 // Last, and without its function-like macros (move, clear, erase, timeout ...).
 #define NCURSES_NOMACROS 1
@@ -139,10 +141,8 @@ struct TerminalHost::Impl {
   void Resize();
 
   void Draw();
-  void PutCell(int row, int column, uint8_t code, uint8_t attribute, bool monochrome);
-  void ShowCursor(bool visible);
   void CheckSize();
-  void SetUpColours();
+  void SetUpPainter();
 
   Machine& machine;
   SCREEN* screen = nullptr;
@@ -150,20 +150,17 @@ struct TerminalHost::Impl {
   int out_fd = STDOUT_FILENO;
   termios original_modes{};
   SignalWatch signals;
+  DeadlineTimer timer;
   KeyDecoder decoder;
   int64_t last_input_at = 0;  // when the decoder was last fed
   int64_t last_service_at = 0;
   int64_t last_draw_at = 0;
-  ColourScheme scheme;
+  std::unique_ptr<ScreenPainter> painter;
   bool unicode = true;  // the terminal shows UTF-8; otherwise line drawing and ASCII
   bool meta_sends_escape = false;
   std::string size_restore;  // asks the terminal for the size it had before a resize request
 
-  std::array<uint8_t, Video::kPageBytes> shown{};
-  uint16_t shown_segment = 0;
-  int shown_row = -1, shown_column = -1;
   bool repaint_all = true;
-  bool cursor_visible = true;
   bool too_small = false;
   bool bell_pending = false;
   int ending_signal = 0;
@@ -197,7 +194,7 @@ void TerminalHost::Impl::Start() {
   modes.c_cc[VTIME] = 0;
   tcsetattr(in_fd, TCSANOW, &modes);
   def_prog_mode();
-  SetUpColours();
+  SetUpPainter();
 
   meta_sends_escape = IsXtermLike();
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeOn);
@@ -211,7 +208,6 @@ void TerminalHost::Impl::Start() {
   SignalWatch::SetCrashRestore(isatty(out_fd) ? out_fd : in_fd, original_modes, undo);
 
   machine.speaker().SetOnBeep([this] { bell_pending = true; });
-  werase(stdscr);
   CheckSize();
   Draw();
 }
@@ -220,7 +216,7 @@ void TerminalHost::Impl::Finish() {
   machine.speaker().SetOnBeep({});
   if (screen == nullptr) return;
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeRestore);
-  ShowCursor(true);
+  if (painter != nullptr) WriteAll(out_fd, painter->Release());
   endwin();
   WriteAll(out_fd, size_restore);
   delscreen(screen);
@@ -229,15 +225,12 @@ void TerminalHost::Impl::Finish() {
   SignalWatch::ClearCrashRestore();
 }
 
-void TerminalHost::Impl::SetUpColours() {
+// The curses library sets the terminal up and puts it back; the painter draws the screen.
+void TerminalHost::Impl::SetUpPainter() {
   const bool colours = has_colors();
   if (colours) start_color();
-  scheme = SchemeFor(colours, COLORS, COLOR_PAIRS);
-  for (int pair = 1; pair < PairsUsed(scheme); ++pair) {
-    const PairColours c = ColoursOfPair(pair, scheme);
-    init_pair(static_cast<short>(pair), static_cast<short>(c.foreground),
-              static_cast<short>(c.background));
-  }
+  painter = std::make_unique<ScreenPainter>(ControlsFromTerminfo(),
+                                            SchemeFor(colours, COLORS, COLOR_PAIRS), unicode);
 }
 
 void TerminalHost::Impl::End(int signal) {
@@ -260,14 +253,22 @@ void TerminalHost::Impl::Idle(int64_t deadline) {
   for (;;) {
     const int64_t now = machine.clock().NowMicros();
     if (deadline != kForever && now >= deadline) return;
-    int timeout = machine.clock().is_virtual() ? -1 : PollTimeoutMillis(now, deadline);
+    // One wait to the deadline, on the timer where there is one.
+    int timeout = -1;
+    if (deadline == kForever || machine.clock().is_virtual()) {
+      timer.Disarm();
+    } else if (timer.available()) {
+      timer.ArmIn(deadline - now);
+    } else {
+      timeout = PollTimeoutMillis(now, deadline);
+    }
     if (decoder.Waiting()) {
       const int64_t left = last_input_at + kEscapeGapMicros - SteadyMicros();
       const int gap = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
       if (timeout < 0 || gap < timeout) timeout = gap;
     }
-    pollfd fds[2] = {{in_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, timeout);
+    pollfd fds[3] = {{in_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}, {timer.fd(), POLLIN, 0}};
+    const int ready = poll(fds, 3, timeout);
     if (ready < 0 && errno != EINTR) End(SIGHUP);
     const bool keys = ready > 0 ? Service(fds) : ResolveEscape(SteadyMicros());
     if (keys) return;
@@ -340,18 +341,20 @@ void TerminalHost::Impl::TakeSignals() {
       Resize();
     } else if (signal == SIGCONT) {
       repaint_all = true;
-      clearok(curscr, TRUE);
     }
   }
   if (ending != 0) End(ending);
 }
 
 void TerminalHost::Impl::Suspend() {
+  WriteAll(out_fd, painter->Release());
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeRestore);
   endwin();
   signals.StopProcess();
-  // Continued: take the terminal again, at whatever size it has now.
+  // Continued: take the terminal again, at whatever size it has now (the library's refresh puts
+  // its screen modes back).
   reset_prog_mode();
+  doupdate();
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeOn);
   Resize();
 }
@@ -361,8 +364,6 @@ void TerminalHost::Impl::Resize() {
   if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
-  werase(stdscr);
-  clearok(curscr, TRUE);
   repaint_all = true;
   CheckSize();
 }
@@ -370,80 +371,20 @@ void TerminalHost::Impl::Resize() {
 void TerminalHost::Impl::CheckSize() {
   too_small = LINES < Video::kRows || COLS < Video::kColumns;
   if (!too_small) return;
-  werase(stdscr);
-  const std::vector<std::string> notice = TooSmallNotice(COLS, LINES);
-  for (size_t line = 0; line < notice.size() && line < static_cast<size_t>(LINES); ++line) {
-    mvwaddstr(stdscr, static_cast<int>(line), 0, notice[line].c_str());
-  }
-  ShowCursor(false);
-  wnoutrefresh(stdscr);
-  doupdate();
+  WriteAll(out_fd, painter->Message(TooSmallNotice(COLS, LINES)));
   repaint_all = true;
-}
-
-void TerminalHost::Impl::ShowCursor(bool visible) {
-  if (visible == cursor_visible) return;
-  cursor_visible = visible;
-  curs_set(visible ? 1 : 0);
-}
-
-void TerminalHost::Impl::PutCell(int row, int column, uint8_t code, uint8_t attribute,
-                                 bool monochrome) {
-  const CellLook look = LookOf(attribute, monochrome, scheme.depth);
-  attr_t style = A_NORMAL;
-  if (look.bold) style |= A_BOLD;
-  if (look.underline) style |= A_UNDERLINE;
-  if (look.reverse) style |= A_REVERSE;
-  const CellGlyph glyph = GlyphOf(code, unicode);
-  if (glyph.line_drawing) style |= A_ALTCHARSET;
-  const wchar_t text[2] = {static_cast<wchar_t>(glyph.character), L'\0'};
-  cchar_t cell{};
-  setcchar(&cell, text, style, static_cast<short>(PairOf(look, scheme)), nullptr);
-  // Without moving the cursor, so the bottom right cell is no special case.
-  mvwadd_wchnstr(stdscr, row, column, &cell, 1);
 }
 
 void TerminalHost::Impl::Draw() {
   last_draw_at = CoarseMicros();
-  if (too_small) {
-    bell_pending = false;
-    return;
-  }
+  const bool bell = std::exchange(bell_pending, false);
+  if (too_small) return;
+  if (repaint_all) painter->Forget();
+  repaint_all = false;
   Video& video = machine.video();
   const uint16_t segment = video.ActiveSegment();
-  const uint8_t* memory = video.Memory(segment);
-  const bool all = repaint_all || segment != shown_segment;
-  const int row = video.CursorRow();
-  const int column = video.CursorColumn();
-  if (!all && !bell_pending && row == shown_row && column == shown_column &&
-      std::memcmp(memory, shown.data(), shown.size()) == 0) {
-    return;
-  }
-  const bool monochrome = segment == Video::kMonoSegment;
-  for (int r = 0; r < Video::kRows; ++r) {
-    for (int c = 0; c < Video::kColumns; ++c) {
-      const size_t at = static_cast<size_t>((r * Video::kColumns + c) * 2);
-      if (all || memory[at] != shown[at] || memory[at + 1] != shown[at + 1]) {
-        PutCell(r, c, memory[at], memory[at + 1], monochrome);
-      }
-    }
-  }
-  std::memcpy(shown.data(), memory, shown.size());
-  shown_segment = segment;
-  shown_row = row;
-  shown_column = column;
-  repaint_all = false;
-
-  const bool on_screen =
-      row >= 1 && row <= Video::kRows && column >= 1 && column <= Video::kColumns;
-  if (on_screen) wmove(stdscr, row - 1, column - 1);
-  ShowCursor(on_screen);
-  wnoutrefresh(stdscr);
-  if (bell_pending) {
-    bell_pending = false;
-    beep();
-  }
-  doupdate();
+  WriteAll(out_fd, painter->Frame(video.Memory(segment), segment == Video::kMonoSegment,
+                                  video.CursorRow(), video.CursorColumn(), bell));
 }
 
 TerminalHost::TerminalHost(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {

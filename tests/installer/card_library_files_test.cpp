@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "installer/installer.h"
+#include "installer/card_library.h"
 #include "pc/cp437.h"
 #include "pc/devices/card_setup.h"
 #include "pc/machine.h"
@@ -38,7 +38,7 @@ TEST(VendorCardFiles, AreExactlyWhatTheCardWriterProduces) {
 }
 
 TEST(VendorCardFiles, OneForEveryLineOfTheListWithTheTitleTheLibraryMakes) {
-  const auto& cards = installer::Installer::VendorCards();
+  const auto& cards = installer::VendorCards();
   ASSERT_EQ(VendorFiles().size(), cards.size());
   for (size_t k = 0; k < cards.size(); ++k) {
     const VendorFile& file = VendorFiles()[k];

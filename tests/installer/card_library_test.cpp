@@ -177,7 +177,7 @@ TEST_F(CardLibrary, NoneOfTheseCardsOrF2LeaveForTheLibraryWithNoCard) {
       driver().Press("Enter");
     }
     installer::Installer& install = installer();
-    EXPECT_EQ(install.SelectedNameLength, 0) << by_key;
+    EXPECT_EQ(install.library.SelectedNameLength, 0) << by_key;
     EXPECT_EQ(install.MenuTitle, 3);
     EXPECT_EQ(install.MenuItemCount, 6);
     ExpectLibraryMenu();
@@ -209,8 +209,8 @@ TEST_F(CardLibrary, PickingACardMakesItsTitleFromTheTableCount) {
     EXPECT_EQ(install.MenuItem, 1);
     EXPECT_TRUE(AttributesAre(3, 2, 21, ColourPair(4, 0)));
     EXPECT_EQ(install.CardFileName, c.file);
-    EXPECT_EQ(install.SelectedNameLength, c.length);
-    EXPECT_EQ(pc::Cp437ToUtf8(install.SelectedCardName), c.hint_name);
+    EXPECT_EQ(install.library.SelectedNameLength, c.length);
+    EXPECT_EQ(pc::Cp437ToUtf8(install.library.SelectedCardName), c.hint_name);
     EXPECT_EQ(Cells(12, 30, 40), LogoCells(12, 30, 40));  // drawn over the logo
     for (int key = 1; key <= 10; ++key) {
       EXPECT_EQ(install.FunctionKeys[static_cast<size_t>(key)].on, key <= 6 || key == 10) << key;
@@ -234,7 +234,7 @@ TEST_F(CardLibrary, AcceptingWritesTheVendorFileAsCurrentAndMovesToContinue) {
   EXPECT_EQ(install.MenuItem, 6);
   EXPECT_TRUE(AttributesAre(8, 2, 21, ColourPair(4, 0)));
   EXPECT_TRUE(AttributesAre(3, 2, 21, ColourPair(1, 6)));
-  EXPECT_EQ(install.SelectedNameLength, 8);  // still selected: the menu stays
+  EXPECT_EQ(install.library.SelectedNameLength, 8);  // still selected: the menu stays
   // A second accept, by its item, reads current.ad and writes the same bytes again.
   for (int i = 0; i < 5; ++i) driver().Press("Up");
   driver().Press("Enter");
@@ -242,7 +242,7 @@ TEST_F(CardLibrary, AcceptingWritesTheVendorFileAsCurrentAndMovesToContinue) {
   EXPECT_EQ(install.MenuItem, 6);
   // Item 6 drops the card: the library menu with nothing selected; the A/d menu shows the card.
   driver().Press("Enter");
-  EXPECT_EQ(install.SelectedNameLength, 0);
+  EXPECT_EQ(install.library.SelectedNameLength, 0);
   EXPECT_EQ(Cells(2, 2, 21), "┌─────────────libary┐");
 }
 
@@ -256,7 +256,7 @@ TEST_F(CardLibrary, AMissingVendorFileIsNotAvailableAndRestarts) {
   const std::string current = ProductFile("current.ad");
   driver().Press("Esc");
   installer::Installer& install = installer();
-  EXPECT_EQ(install.SelectedNameLength, 0);
+  EXPECT_EQ(install.library.SelectedNameLength, 0);
   EXPECT_EQ(install.MenuTitle, 4);  // the start-up title again
   EXPECT_EQ(ProductFile("current.ad"), current);
 }
@@ -280,7 +280,7 @@ TEST_F(CardLibrary, SpecificationOfTheSelectedCardByF4F1OrItsItem) {
     installer::Installer& install = installer();
     EXPECT_EQ(install.MenuItem, keys.size() == 1 ? 1 : 3);  // the menu goes on
     EXPECT_EQ(install.CardFileName, "CILA1612");
-    EXPECT_EQ(install.SelectedNameLength, 18);
+    EXPECT_EQ(install.library.SelectedNameLength, 18);
   }
 }
 
@@ -303,8 +303,8 @@ TEST_F(CardLibrary, CardOnFileTakesTheNameFromTheTitle) {
     EXPECT_EQ(Cells(4, 24, 21), "│   resolution=12   │");
     EXPECT_EQ(Cells(16, 24, 21), "└───────────────────┘");
     installer::Installer& install = installer();
-    EXPECT_EQ(install.SelectedCardName, "");  // its kept value
-    EXPECT_EQ(install.SelectedNameLength, 0);
+    EXPECT_EQ(install.library.SelectedCardName, "");  // its kept value
+    EXPECT_EQ(install.library.SelectedNameLength, 0);
     EXPECT_EQ(install.MenuItem, 6);  // the library menu again
     EXPECT_EQ(Cells(2, 2, 21), "┌─────────────libary┐");
   }
@@ -409,7 +409,7 @@ TEST_F(CardLibrary, ViewingTheSelectedCardsProgramComesBackToItsMenu) {
     ExpectSelectedCardMenu("┌Decision DCI-70────┐");
     EXPECT_EQ(install.MenuItem, c.item);  // where it was
     EXPECT_TRUE(AttributesAre(c.item + 2, 2, 21, ColourPair(4, 0)));
-    EXPECT_EQ(install.SelectedNameLength, 15);
+    EXPECT_EQ(install.library.SelectedNameLength, 15);
   }
 }
 
@@ -459,7 +459,7 @@ TEST_F(CardLibrary, ProgrammingFromEitherMenuDropsTheSelectedCard) {
     if (c.from_selected) PickCard(2);
     for (const char* key : c.keys) driver().Press(key);
     installer::Installer& install = installer();
-    EXPECT_EQ(install.SelectedNameLength, 0) << c.keys.size();
+    EXPECT_EQ(install.library.SelectedNameLength, 0) << c.keys.size();
     EXPECT_EQ(install.ProgrammingActive, 1);
   }
 }
@@ -473,7 +473,7 @@ TEST_F(CardLibrary, ContinueLeadsToTheHelpTitle) {
 TEST_F(CardLibrary, SpecificationBoxAtColumnTwoForTheProgrammer) {
   RunProcedure([](installer::Installer& install) {
     install.HelpColumn = 2;
-    install.SelectedCardName = "my card            ";
+    install.library.SelectedCardName = "my card            ";
     for (size_t k = 1; k <= 12; ++k) install.Card.CardDescription[k] = "     ";
     install.Card.CardDescription[1] = "16   ";
     install.ShowSpecificationBox();

@@ -40,7 +40,8 @@ class ProgrammerSession : public InstallerSession {
 
   // Moves the row prompt to `row` and selects the row.
   void SelectRow(int row) {
-    while (installer().TemplateRow != row) driver().Press(installer().TemplateRow < row ? "Down" : "Up");
+    const int16_t& current = installer().programmer.TemplateRow;
+    while (current != row) driver().Press(current < row ? "Down" : "Up");
     driver().Press("Enter");
   }
 };

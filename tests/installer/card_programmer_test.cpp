@@ -6,6 +6,7 @@
 
 #include "card_programmer_session.h"
 #include "shared/card_access.h"
+#include "shared/card_program_layout.h"
 
 namespace installer_test {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(Programmer, TemplateThenNameAndSpecificationEntry) {
   installer::Installer& install = installer();
   EXPECT_EQ(install.ProgrammingActive, 1);
   EXPECT_EQ(install.ProgramViewShown, 1);
-  EXPECT_EQ(install.EscapeRestartsRow, 1);
+  EXPECT_EQ(install.programmer.EscapeRestartsRow, 1);
   EXPECT_EQ(install.HelpColumn, 24);
   // The specification box and its shadow stand over columns 1-23 from row 2 to row 17.
   EXPECT_EQ(Cells(2, 24, 57), "use│wait│command│address│suffix│instruction" + Blanks(14));
@@ -49,14 +50,14 @@ TEST_F(Programmer, TemplateThenNameAndSpecificationEntry) {
   Enter(kSpecification.back());
 
   EXPECT_EQ(pc::Cp437ToUtf8(install.Card.CardTitle), "┌Lab-card───────────┐");
-  EXPECT_EQ(install.SelectedCardName, "Lab-card" + Blanks(11));
+  EXPECT_EQ(install.library.SelectedCardName, "Lab-card" + Blanks(11));
   EXPECT_EQ(install.Card.CardDescription[3], "se   ");
   EXPECT_EQ(install.Card.CardDescription[12], "0    ");
   EXPECT_EQ(Row(2), " Pseudo code" + kNbsp11 + "use│wait│command│address│suffix│instruction" + Blanks(14));
   EXPECT_EQ(Cells(3, 1, 26), " Select this line? " + Blanks(7));
   EXPECT_EQ(AttributeAt(3, 1), ColourPair(4, 3));
   EXPECT_EQ(AttributeAt(3, 20), ColourPair(1, 4));
-  EXPECT_EQ(install.TemplateRow, 3);
+  EXPECT_EQ(install.programmer.TemplateRow, 3);
   EXPECT_EQ(FileOf("current.ad"), card_file);  // nothing written yet
 }
 
@@ -75,8 +76,8 @@ TEST_F(Programmer, EmptyNameOrFieldEndsProgrammingWithoutWriting) {
     const installer::Installer& install = installer();
     EXPECT_EQ(install.ProgrammingActive, 0) << fields_typed;
     EXPECT_EQ(install.MenuTitle, 3);
-    EXPECT_EQ(install.SelectedNameLength, 0);
-    EXPECT_EQ(install.EscapeRestartsRow, 0);
+    EXPECT_EQ(install.library.SelectedNameLength, 0);
+    EXPECT_EQ(install.programmer.EscapeRestartsRow, 0);
     EXPECT_EQ(FileOf("current.ad"), card_file);
   }
 }
@@ -85,20 +86,20 @@ TEST_F(Programmer, PromptMovesWithinTheTemplateAndPassesStoredRows) {
   OpenProgrammerWithCard();
   installer::Installer& install = installer();
   driver().Press("Up");
-  EXPECT_EQ(install.TemplateRow, 3);
-  install.TemplateRowUsed[5] = 1;
-  install.TemplateRowUsed[6] = 1;
+  EXPECT_EQ(install.programmer.TemplateRow, 3);
+  install.programmer.TemplateRowUsed[5] = 1;
+  install.programmer.TemplateRowUsed[6] = 1;
   driver().Press("Down");
   EXPECT_EQ(Cells(3, 1, 22), Blanks(22));
   EXPECT_EQ(AttributeAt(3, 1), ColourPair(1, 4));
   EXPECT_EQ(Cells(4, 1, 19), " Select this line? ");
   driver().Press("Down");  // onto 5, passed once: the prompt stops on 6
-  EXPECT_EQ(install.TemplateRow, 6);
+  EXPECT_EQ(install.programmer.TemplateRow, 6);
   EXPECT_EQ(Cells(6, 1, 19), " Select this line? ");
   driver().Press("Up");  // onto 5, moved back down
-  EXPECT_EQ(install.TemplateRow, 6);
+  EXPECT_EQ(install.programmer.TemplateRow, 6);
   for (int i = 0; i < 20; ++i) driver().Press("Down");
-  EXPECT_EQ(install.TemplateRow, 24);
+  EXPECT_EQ(install.programmer.TemplateRow, 24);
   EXPECT_EQ(Cells(24, 1, 19), " Select this line? ");
 }
 
@@ -113,7 +114,7 @@ TEST_F(Programmer, EscAtThePromptOpensTheLineMenuWhichStoresNothingPending) {
   EXPECT_EQ(installer().MenuItem, 1);
   driver().Press("Enter");
   EXPECT_EQ(installer().Card.ProgramLineCount, 0);
-  EXPECT_EQ(installer().TemplateRow, 4);
+  EXPECT_EQ(installer().programmer.TemplateRow, 4);
   EXPECT_EQ(Cells(4, 1, 19), " Select this line? ");
 }
 
@@ -137,7 +138,7 @@ TEST_F(Programmer, AddressesFromTheBaseAndSuffixesConvertedFromDecimal) {
   Choose(1);
   driver().Press("Enter");  // empty: asked again
   Enter("768");
-  EXPECT_EQ(install.BaseAddress, "0300");
+  EXPECT_EQ(install.programmer.BaseAddress, "0300");
   EXPECT_EQ(Cells(3, 2, 21), "│   use base 0300   │");
   EXPECT_EQ(install.MenuItem, 2);
   Choose(2);
@@ -189,9 +190,10 @@ TEST_F(Programmer, AShortBaseReadsWithZerosInFrontWhileItsStoredLineReadsWithZer
   Choose(2);
   Choose(1);
   const std::string& line = install.Card.CardProgram[1];
-  EXPECT_EQ(line.substr(14, 7), "010    ");
+  EXPECT_EQ(shared::FieldAt(line, shared::card_line::kAddress), "010    ");
   // The data logger reads the stored field's blanks as zeros: port 100h.
-  EXPECT_EQ(shared::HexFieldValue(shared::HexFieldAt(line, 15)), 0x100);
+  EXPECT_EQ(shared::HexFieldValue(shared::HexFieldAt(line, shared::card_line::kAddress.column)),
+            0x100);
 }
 
 TEST_F(Programmer, EscInAMenuRestartsTheRowAndSubLinesStayStoredByKind) {
@@ -216,7 +218,8 @@ TEST_F(Programmer, EscInAMenuRestartsTheRowAndSubLinesStayStoredByKind) {
   Enter("");
   Enter("20");
   EXPECT_EQ(Cells(3, 19, 23), "0300   │       │014    ");
-  EXPECT_EQ(pc::Cp437ToUtf8(install.FirstSubLine[2]), "│wait   │0300   │       │014    │");
+  EXPECT_EQ(pc::Cp437ToUtf8(install.programmer.FirstSubLine[2]),
+            "│wait   │0300   │       │014    │");
   EXPECT_EQ(install.MenuItem, 2);
   Choose(3);  // code OK: the template with the program again, then the command box
   EXPECT_EQ(Cells(6, 24, 8), " > │data");
@@ -224,19 +227,20 @@ TEST_F(Programmer, EscInAMenuRestartsTheRowAndSubLinesStayStoredByKind) {
   EXPECT_EQ(Cells(3, 2, 21), "│use write command? │");
 
   driver().Press("Esc");  // in the command menu
-  EXPECT_EQ(install.TemplateRow, 6);
-  EXPECT_TRUE(install.PendingWaitCode.empty());
+  EXPECT_EQ(install.programmer.TemplateRow, 6);
+  EXPECT_TRUE(install.programmer.PendingWaitCode.empty());
   EXPECT_EQ(Cells(6, 1, 19), " Select this line? ");
   EXPECT_EQ(Cells(6, 23, 30), "    │wait│ write │base+  │#   ");
   EXPECT_TRUE(AttributesAre(6, 24, 29, ColourPair(1, 4)));
-  EXPECT_EQ(install.EscapeRestartsRow, 1);
+  EXPECT_EQ(install.programmer.EscapeRestartsRow, 1);
 
   // "check next command?", then start again from its box: the data pair stays.
   driver().Press("Enter");
   Choose(4);
   Choose(5);
-  EXPECT_EQ(install.TemplateRow, 6);
-  EXPECT_EQ(pc::Cp437ToUtf8(install.FirstSubLine[2]), "│wait   │0300   │       │014    │");
+  EXPECT_EQ(install.programmer.TemplateRow, 6);
+  EXPECT_EQ(pc::Cp437ToUtf8(install.programmer.FirstSubLine[2]),
+            "│wait   │0300   │       │014    │");
 
   // The next row that checks for data shows the pair and stores it.
   driver().Press("Down");
@@ -253,7 +257,7 @@ TEST_F(Programmer, EscInAMenuRestartsTheRowAndSubLinesStayStoredByKind) {
   Choose(1);
   EXPECT_EQ(pc::Cp437ToUtf8(install.Card.CardProgram[1]),
             "1 .data:read  0300   ,         .    0300    014              7");
-  EXPECT_TRUE(install.FirstSubLine[2].empty());
+  EXPECT_TRUE(install.programmer.FirstSubLine[2].empty());
 }
 
 TEST_F(Programmer, LoopCountAndTheLineMenuOnTheLastRow) {
@@ -281,7 +285,7 @@ TEST_F(Programmer, LoopCountAndTheLineMenuOnTheLastRow) {
   Choose(1);
   EXPECT_EQ(install.MenuItem, 2);  // the line menu on row 24 opens on check
   Choose(1);
-  EXPECT_EQ(install.TemplateRow, 25);
+  EXPECT_EQ(install.programmer.TemplateRow, 25);
   EXPECT_EQ(install.MenuItem, 1);  // only the line menu remains
   EXPECT_EQ(Cells(2, 2, 21), "┌────────────options┐");
 }
@@ -317,7 +321,7 @@ TEST_F(Programmer, HelpBoxesWhileTypingAndInTheRowLoop) {
   EXPECT_EQ(Cells(19, 23, 48), first[12]);
   EXPECT_EQ(Cells(20, 71, 1), "█");
   driver().Press("x");
-  EXPECT_EQ(installer().TemplateRow, 5);
+  EXPECT_EQ(installer().programmer.TemplateRow, 5);
   EXPECT_EQ(Cells(5, 1, 19), " Select this line? ");
   EXPECT_EQ(Cells(5, 24, 3), "   ");  // drawn with no row mark
   EXPECT_EQ(Cells(3, 23, 58), "    │    │ loop  │start  │      │start for each channel   ");
@@ -328,7 +332,7 @@ TEST_F(Programmer, HelpBoxesWhileTypingAndInTheRowLoop) {
   EXPECT_EQ(installer().MenuTitle, 3);
   EXPECT_EQ(installer().ProgrammingActive, 0);
   EXPECT_EQ(installer().ProgramViewShown, 0);
-  EXPECT_EQ(installer().EscapeRestartsRow, 0);
+  EXPECT_EQ(installer().programmer.EscapeRestartsRow, 0);
 }
 
 TEST_F(Programmer, F10LeavesForTheRunMenuAndOtherMenuKeysAreOff) {
@@ -357,9 +361,9 @@ TEST_F(Programmer, WipeAndRestartAsksTheNameAgainWithTheProgramEmptied) {
   Choose(4);
   EXPECT_EQ(install.Card.ProgramLineCount, 0);
   EXPECT_TRUE(install.Card.CardProgram[1].empty());
-  EXPECT_TRUE(install.BaseAddress.empty());
-  EXPECT_EQ(install.TemplateRowUsed[4], 0);
-  EXPECT_EQ(install.TemplateRow, 3);
+  EXPECT_TRUE(install.programmer.BaseAddress.empty());
+  EXPECT_EQ(install.programmer.TemplateRowUsed[4], 0);
+  EXPECT_EQ(install.programmer.TemplateRow, 3);
   EXPECT_EQ(install.Card.CardDescription[1], "     ");
   Enter("Other");
   EXPECT_EQ(pc::Cp437ToUtf8(install.Card.CardTitle), "┌Other──────────────┐");

@@ -35,7 +35,8 @@ TEST_F(Equipment, ComputerTypeFromTheModelByte) {
     Reset();
     options_.profile.model_byte = c.model;
     RunProcedure([](installer::Installer& install) { install.EquipmentProbe(); });
-    EXPECT_EQ(pc::Cp437ToUtf8(installer().EquipmentLines[1]), std::string("│computer type=") + c.type + "│")
+    EXPECT_EQ(pc::Cp437ToUtf8(installer().equipment.EquipmentLines[1]),
+              std::string("│computer type=") + c.type + "│")
         << int{c.model};
   }
 }
@@ -61,19 +62,20 @@ TEST_F(Equipment, DrivesFromTheMappedDrivesPortsFromTheEquipmentWord) {
     options_.profile.equipment_word = c.equipment_word;  // its diskette bits do not count
     RunProcedure([](installer::Installer& install) { install.EquipmentProbe(); });
     const installer::Installer& install = installer();
-    EXPECT_EQ(install.FloppyCount, c.floppies) << c.drives;
-    EXPECT_EQ(install.HardDiskCount, c.hard_disks) << c.drives;
-    EXPECT_EQ(install.BackupDrive, c.backup) << c.drives;
-    EXPECT_EQ(install.TargetDrive, c.backup) << c.drives;
-    EXPECT_EQ(install.WorkingCopyDrive, c.working_copy) << c.drives;
-    EXPECT_EQ(install.SourceDrive, std::string(1, static_cast<char>(std::toupper(c.drives[0]))));
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[2]), c.coprocessor_line) << c.drives;
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[5]),
+    EXPECT_EQ(install.equipment.FloppyCount, c.floppies) << c.drives;
+    EXPECT_EQ(install.equipment.HardDiskCount, c.hard_disks) << c.drives;
+    EXPECT_EQ(install.drives.BackupDrive, c.backup) << c.drives;
+    EXPECT_EQ(install.drives.TargetDrive, c.backup) << c.drives;
+    EXPECT_EQ(install.drives.WorkingCopyDrive, c.working_copy) << c.drives;
+    EXPECT_EQ(install.drives.SourceDrive,
+              std::string(1, static_cast<char>(std::toupper(c.drives[0]))));
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[2]), c.coprocessor_line) << c.drives;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[5]),
               "│ " + std::to_string(c.floppies) + " floppy drive(s) │");
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[6]),
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[6]),
               "│ " + std::to_string(c.hard_disks) + " hard drive(s)   │");
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[7]), c.ports_lines[0]) << c.drives;
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[8]), c.ports_lines[1]) << c.drives;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[7]), c.ports_lines[0]) << c.drives;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[8]), c.ports_lines[1]) << c.drives;
   }
 }
 
@@ -108,12 +110,13 @@ TEST_F(Equipment, MemorySpeedDisplayAndKeyboardLines) {
     options_.profile.empty_loop_10000_micros = c.loop_micros;
     RunProcedure([](installer::Installer& install) { install.EquipmentProbe(); });
     const installer::Installer& install = installer();
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[3]), c.memory_line) << c.display_line;
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[4]), c.speed_line) << c.display_line;
-    EXPECT_EQ(install.AdapterCode, c.adapter_code) << c.display_line;
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[9]), c.display_line);
-    EXPECT_EQ(pc::Cp437ToUtf8(install.EquipmentLines[10]), c.keyboard_line);
-    EXPECT_EQ(install.FontName, "standard");
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[3]), c.memory_line)
+        << c.display_line;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[4]), c.speed_line) << c.display_line;
+    EXPECT_EQ(install.equipment.AdapterCode, c.adapter_code) << c.display_line;
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[9]), c.display_line);
+    EXPECT_EQ(pc::Cp437ToUtf8(install.equipment.EquipmentLines[10]), c.keyboard_line);
+    EXPECT_EQ(install.run.FontName, "standard");
     EXPECT_EQ(pc::Cp437ToUtf8(install.RunKeyLabel), "│10 run");
   }
 }
@@ -121,7 +124,7 @@ TEST_F(Equipment, MemorySpeedDisplayAndKeyboardLines) {
 TEST_F(Equipment, TenHardDisksWidenTheirLine) {
   MapDrives(options_, work_, "Acdefghijkl");
   RunProcedure([](installer::Installer& install) { install.EquipmentProbe(); });
-  EXPECT_EQ(pc::Cp437ToUtf8(installer().EquipmentLines[6]), "│ 10 hard drive(s)   │");
+  EXPECT_EQ(pc::Cp437ToUtf8(installer().equipment.EquipmentLines[6]), "│ 10 hard drive(s)   │");
 }
 
 TEST_F(Equipment, SystemMenuWalksItsLinesAndLeadsOnToRun) {
@@ -131,7 +134,8 @@ TEST_F(Equipment, SystemMenuWalksItsLinesAndLeadsOnToRun) {
   EXPECT_EQ(Cells(2, 2, 21), "┌──────────equipment┐");
   EXPECT_TRUE(AttributesAre(2, 2, 21, ColourPair(1, 6)));
   for (int line = 1; line <= 10; ++line) {
-    EXPECT_EQ(Cells(line + 2, 2, 22), pc::Cp437ToUtf8(install.EquipmentLines[static_cast<size_t>(line)]) + "█")
+    EXPECT_EQ(Cells(line + 2, 2, 22),
+              pc::Cp437ToUtf8(install.equipment.EquipmentLines[static_cast<size_t>(line)]) + "█")
         << line;
     EXPECT_TRUE(AttributesAre(line + 2, 2, 21, ColourPair(1, 6))) << line;
   }

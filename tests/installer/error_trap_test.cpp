@@ -37,7 +37,7 @@ TEST_F(ErrorTrap, ExpectedErrorsOpenTheRunMenuAndTheTrapStaysArmed) {
 TEST_F(ErrorTrap, AMissingFileShowsNotAvailableAndAnyKeyRestarts) {
   StartInstaller();
   installer::Installer& install = installer();
-  install.InstalledFlag = 1;
+  install.copy.InstalledFlag = 1;
   install.BindKey(7, [] { throw pc::RuntimeError(pc::kFileNotFound); });
   driver().Press("F7");
   EXPECT_EQ(Cells(2, 24, 22), "┌───────────────help┐ ");
@@ -50,7 +50,7 @@ TEST_F(ErrorTrap, AMissingFileShowsNotAvailableAndAnyKeyRestarts) {
   EXPECT_EQ(AttributeAt(5, 24), ColourPair(1, 6));
   EXPECT_EQ(AttributeAt(6, 30), ColourPair(1, 6));
   driver().Press("Esc");
-  EXPECT_EQ(install.InstalledFlag, 0);
+  EXPECT_EQ(install.copy.InstalledFlag, 0);
   EXPECT_EQ(install.MenuTitle, 4);
   EXPECT_EQ(Cells(3, 24, 21), Blanks(21));
 }
@@ -88,14 +88,14 @@ TEST_F(ErrorTrap, TheCopyResumesBehindItsDirectoryStep) {
     int error_out = 0;
     RunProcedure([&](installer::Installer& install) {
       install.ErrorTrapArmed = true;
-      install.CopyInProgress = 1;
+      install.copy.CopyInProgress = 1;
       try {
         install.RunResumableCopy([] { throw pc::RuntimeError(pc::kPathFileAccessError); },
                                  [&] {
                                    const size_t pass = static_cast<size_t>(passes++);
-                                   EXPECT_EQ(install.CopyStep, 5);
+                                   EXPECT_EQ(install.copy.CopyStep, 5);
                                    if (c.failures.at(pass) != 0) {
-                                     install.CopyStep = static_cast<int16_t>(c.steps.at(pass));
+                                     install.copy.CopyStep = static_cast<int16_t>(c.steps.at(pass));
                                      throw pc::RuntimeError(c.failures.at(pass));
                                    }
                                  });
@@ -106,7 +106,7 @@ TEST_F(ErrorTrap, TheCopyResumesBehindItsDirectoryStep) {
     ASSERT_TRUE(driver().finished()) << c.name;
     EXPECT_EQ(passes, c.passes) << c.name;
     EXPECT_EQ(error_out, c.error_out) << c.name;
-    EXPECT_EQ(installer().CopyInProgress, c.error_out == pc::kPathNotFound ? 0 : 1) << c.name;
+    EXPECT_EQ(installer().copy.CopyInProgress, c.error_out == pc::kPathNotFound ? 0 : 1) << c.name;
   }
 }
 

@@ -81,13 +81,13 @@ TEST_F(HelpMenu, GuideWithTheKeysHelpAndTheBannerWaitsForEnter) {
   EXPECT_EQ(pc::Cp437(banner).size(), 80u);
   EXPECT_EQ(banner.rfind(" Zelvoran │", 0), 0u) << banner;
   EXPECT_TRUE(AttributesAre(25, 1, 80, ColourPair(1, 6)));
-  EXPECT_EQ(install.InstallNowPending, 1);
+  EXPECT_EQ(install.help.InstallNowPending, 1);
   // Every key off while the guide waits.
   driver().Press("F4");
   EXPECT_EQ(Cells(3, 24, 21), kKeysHelp[1]);
   driver().Press("Enter");
   ExpectHelpMenu();
-  EXPECT_EQ(install.InstallNowPending, 1);
+  EXPECT_EQ(install.help.InstallNowPending, 1);
 }
 
 TEST_F(HelpMenu, OnceTheGuideWasShownReachingItemTwoOpensTheInstallMenu) {
@@ -113,7 +113,7 @@ TEST_F(HelpMenu, OnceTheGuideWasShownReachingItemTwoOpensTheInstallMenu) {
       trace += std::string(key) + " ";
     }
     EXPECT_EQ(installer().MenuTitle, c.title) << trace;
-    EXPECT_EQ(installer().InstallNowPending, c.pending) << trace;
+    EXPECT_EQ(installer().help.InstallNowPending, c.pending) << trace;
     if (c.title == 1) {
       EXPECT_EQ(Cells(2, 2, 21), "┌────────────install┐") << trace;
     }
@@ -126,8 +126,8 @@ TEST_F(HelpMenu, TheInstallMenusGuideDropsTheJump) {
   driver().Press("F2");
   driver().Press("Esc");  // the Run menu, the jump still pending
   driver().Press("i");
-  EXPECT_EQ(install.InstallNowPending, 0);
-  EXPECT_EQ(install.GuideColumn, 2);
+  EXPECT_EQ(install.help.InstallNowPending, 0);
+  EXPECT_EQ(install.help.GuideColumn, 2);
   for (int row = 2; row <= 20; ++row) EXPECT_EQ(Cells(row, 46, 21), kGuide[row - 2]) << row;
   EXPECT_EQ(Cells(21, 47, 21), "█████████████████████");
   EXPECT_EQ(Row(25).rfind("f1 help │2 drive│", 0), 0u);  // the Install legend, no banner
@@ -190,7 +190,7 @@ TEST_F(HelpMenu, InstallNowShowsTheInstalledCardAndEscReturns) {
   ExpectHelpMenu();
   EXPECT_EQ(Cells(3, 24, 21), Blanks(21));  // the logo screen drawn over the box
   EXPECT_EQ(Row(9), pc::Cp437ToUtf8(installer::LogoPicture()[0]));
-  EXPECT_EQ(install.InstalledFlag, 0);
+  EXPECT_EQ(install.copy.InstalledFlag, 0);
 }
 
 TEST_F(HelpMenu, InstallNowInstallsOnAnyKeyButEsc) {
@@ -200,7 +200,7 @@ TEST_F(HelpMenu, InstallNowInstallsOnAnyKeyButEsc) {
     driver().Press("F3");
     driver().Press(key);
     driver().Advance(5);  // the copy's pause
-    EXPECT_EQ(installer().InstalledFlag, 1) << key;
+    EXPECT_EQ(installer().copy.InstalledFlag, 1) << key;
     EXPECT_EQ(installer().MenuTitle, 6) << key;
   }
 }
@@ -271,15 +271,15 @@ TEST_F(HelpMenu, ShippedHelpTextIsCodePageTextInCrLfLines) {
 TEST_F(HelpMenu, APickedLibraryCardTakesTheHelpTitlesPlace) {
   StartInstaller();
   installer::Installer& install = installer();
-  install.SelectedNameLength = 13;
-  install.SelectedCardName = "Amplicon PC27      ";
+  install.library.SelectedNameLength = 13;
+  install.library.SelectedCardName = "Amplicon PC27      ";
   install.CardFileName = "AMPLPC27";
   install.Card.CardTitle = pc::Cp437("┌Amplicon PC27──────┐");
   driver().Press("h");
   EXPECT_EQ(install.MenuTitle, 4);
   EXPECT_EQ(Cells(2, 2, 21), "┌Amplicon PC27──────┐");
   EXPECT_EQ(Cells(3, 2, 21), "│accept this card   │");
-  EXPECT_EQ(install.SelectedNameLength, 13);
+  EXPECT_EQ(install.library.SelectedNameLength, 13);
 }
 
 }  // namespace

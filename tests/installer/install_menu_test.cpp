@@ -34,10 +34,11 @@ class WatchedInstaller : public installer::Installer {
   void RunDosCommand(const std::string& command_line) override {
     pc::Dos& dos = machine().dos();
     const pc::Video& video = machine().video();
-    const bool target_mapped = TargetDrive.size() == 1 && dos.HasDrive(TargetDrive[0]);
+    const std::string& target = drives.TargetDrive;
+    const bool target_mapped = target.size() == 1 && dos.HasDrive(target[0]);
     sent.push_back({command_line, dos.CurrentDirectory(),
                     video.CursorRow() == 5 && video.CursorColumn() == 1,
-                    target_mapped && dos.Exists(TargetDrive + ":\\" + ProductDir + "\\MBOOT.ZEL")});
+                    target_mapped && dos.Exists(target + ":\\" + ProductDir + "\\MBOOT.ZEL")});
     Installer::RunDosCommand(command_line);
   }
 
@@ -180,8 +181,8 @@ TEST_F(InstallMenu, OpensWithItsBoxHelpHintAndKeyLegend) {
   EXPECT_EQ(Cells(2, 46, 22), "┌───────────────────┐ ");
   EXPECT_EQ(Cells(3, 46, 22), "│Install Zelvoran by│█");
   EXPECT_EQ(Cells(20, 46, 22), "└───────────────────┘█");
-  EXPECT_EQ(installer().GuideColumn, 2);
-  EXPECT_EQ(installer().InstallNowPending, 0);
+  EXPECT_EQ(installer().help.GuideColumn, 2);
+  EXPECT_EQ(installer().help.InstallNowPending, 0);
 }
 
 TEST_F(InstallMenu, F7AndF8DoNothingAndF10OpensTheRunMenu) {
@@ -206,9 +207,9 @@ TEST_F(InstallMenu, DriveItemSetsAllThreeDrivesAndAnEmptyEntryOpensRun) {
   driver().Press("Enter");
   TypeField("d");
   installer::Installer& install = installer();
-  EXPECT_EQ(install.TargetDrive, "D");
-  EXPECT_EQ(install.BackupDrive, "D");
-  EXPECT_EQ(install.WorkingCopyDrive, "D");
+  EXPECT_EQ(install.drives.TargetDrive, "D");
+  EXPECT_EQ(install.drives.BackupDrive, "D");
+  EXPECT_EQ(install.drives.WorkingCopyDrive, "D");
   EXPECT_EQ(Cells(3, 2, 21), "│   change drive> D:│");
   EXPECT_EQ(Cells(4, 2, 21), "│backup master to D:│");
   EXPECT_EQ(Cells(5, 2, 21), "│ working copy to D:│");
@@ -218,7 +219,7 @@ TEST_F(InstallMenu, DriveItemSetsAllThreeDrivesAndAnEmptyEntryOpensRun) {
   driver().Press("Enter");  // nothing typed
   EXPECT_EQ(install.MenuTitle, 6);
   EXPECT_EQ(install.MenuItem, 2);
-  EXPECT_EQ(install.BackupDrive, "D");
+  EXPECT_EQ(install.drives.BackupDrive, "D");
 }
 
 TEST_F(InstallMenu, DirectoryItemsRebuildTheDataPath) {
@@ -279,8 +280,8 @@ TEST_F(InstallMenu, WorkingCopyOntoAnEmptyDriveC) {
   // Waiting its second: the directories are made and the boxes stand.
   EXPECT_EQ(Entries(work_ / "C"), std::set<std::string>{"ZELVORA\\"});
   EXPECT_EQ(Entries(work_ / "C" / "ZELVORA"), std::set<std::string>{"DATA\\"});
-  EXPECT_EQ(install.CopyInProgress, 1);
-  EXPECT_EQ(install.InstalledFlag, 1);
+  EXPECT_EQ(install.copy.CopyInProgress, 1);
+  EXPECT_EQ(install.copy.InstalledFlag, 1);
   EXPECT_EQ(Cells(2, 24, 22), "┌────────────copying┐ ");
   EXPECT_EQ(Cells(3, 24, 22), "│  installing to C: │█");
   EXPECT_EQ(Cells(4, 1, 39), "┌──────────────────────────────message┐");
@@ -304,7 +305,7 @@ TEST_F(InstallMenu, WorkingCopyOntoAnEmptyDriveC) {
   EXPECT_EQ(ReadHostFile(product / "MBOOT.ZEL"), StartupLine("default", "\\data\\", "current", "zelvora"));
   EXPECT_EQ(ReadHostFile(product / "DBOOT.ZEL"), StartupLine("demo", "\\data\\", "default", "zelvora"));
 
-  EXPECT_EQ(install.CopyInProgress, 0);
+  EXPECT_EQ(install.copy.CopyInProgress, 0);
   EXPECT_EQ(machine().dos().CurrentDirectory(), "A:\\ZELVORA");
   EXPECT_EQ(install.MenuTitle, 2);  // on to the A/d menu
 }
@@ -366,8 +367,8 @@ TEST_F(InstallMenu, BackupCopyToAnotherDiskette) {
   EXPECT_EQ(ReadHostFile(product / "MBOOT.ZEL"), StartupLine("default", "\\logs\\", "current", "zelvora"));
   // D*.* comes behind the start-up files: the backup keeps the distribution's own dboot.zel.
   ExpectDistributionFiles(product, Dist(), {"DBOOT.ZEL", "CURRENT.AD", "DEFAULT.AD"});
-  EXPECT_EQ(install.InstalledFlag, 0);
-  EXPECT_EQ(install.CopyInProgress, 0);
+  EXPECT_EQ(install.copy.InstalledFlag, 0);
+  EXPECT_EQ(install.copy.CopyInProgress, 0);
   EXPECT_EQ(install.MenuTitle, 1);  // the menu stays open on item 2
   EXPECT_EQ(install.MenuItem, 2);
   EXPECT_EQ(AttributeAt(4, 2), ColourPair(4, 0));
@@ -396,8 +397,8 @@ TEST_F(InstallMenu, CopiesFromAToAAreOneDiskcopy) {
     driver().Press("n");
     EXPECT_EQ(Entries(work_ / "A"), before) << c.name;  // no directory made
     EXPECT_EQ(SentLines(), (std::vector<Sent>{{"diskcopy A: A:", "A:\\ZELVORA", true, false}})) << c.name;
-    EXPECT_EQ(install.CopyInProgress, 0) << c.name;
-    EXPECT_EQ(install.InstalledFlag, c.installed_flag) << c.name;
+    EXPECT_EQ(install.copy.CopyInProgress, 0) << c.name;
+    EXPECT_EQ(install.copy.InstalledFlag, c.installed_flag) << c.name;
     EXPECT_EQ(install.MenuItem, c.item_after) << c.name;
     EXPECT_EQ(install.MenuTitle, 1) << c.name;
     EXPECT_EQ(Cells(2, 2, 21), "┌────────────install┐") << c.name;
@@ -442,7 +443,7 @@ TEST_F(InstallMenu, CopiesThatCannotRun) {
   driver().Press("Enter");
   EXPECT_EQ(installer().MenuTitle, 6);
   EXPECT_EQ(installer().MenuItem, 2);
-  EXPECT_EQ(installer().CopyInProgress, 0);
+  EXPECT_EQ(installer().copy.CopyInProgress, 0);
   EXPECT_EQ(machine().dos().CurrentDirectory(), "A:\\ZELVORA");
 
   // An empty product directory name is refused: the highlight goes to it.
@@ -453,7 +454,7 @@ TEST_F(InstallMenu, CopiesThatCannotRun) {
   driver().Press("Esc");
   driver().Press("F4");
   EXPECT_TRUE(Entries(work_ / "C").empty());
-  EXPECT_EQ(installer().InstalledFlag, 0);
+  EXPECT_EQ(installer().copy.InstalledFlag, 0);
   EXPECT_EQ(installer().MenuItem, 4);
   EXPECT_EQ(installer().MenuTitle, 1);
 }
@@ -465,7 +466,7 @@ TEST_F(InstallMenu, AMissingSourceDirectoryEndsTheResumedCopy) {
   MoveTo(3);
   driver().Press("Enter");
   driver().Advance(1);  // the first pass fails at the data directory
-  EXPECT_EQ(installer().CopyInProgress, 1);
+  EXPECT_EQ(installer().copy.CopyInProgress, 1);
   EXPECT_EQ(installer().MenuTitle, 1);
   driver().Advance(1);  // so does the resumed one: the copy ends
   std::vector<Sent> expected_lines = WorkingCopyLines();
@@ -476,7 +477,7 @@ TEST_F(InstallMenu, AMissingSourceDirectoryEndsTheResumedCopy) {
     expected_lines.back().startup_files_written = true;
   }
   EXPECT_EQ(SentLines(), expected_lines);
-  EXPECT_EQ(installer().CopyInProgress, 0);
+  EXPECT_EQ(installer().copy.CopyInProgress, 0);
   EXPECT_EQ(installer().MenuTitle, 6);
   EXPECT_EQ(installer().MenuItem, 2);
   EXPECT_TRUE(fs::exists(work_ / "C" / "ZELVORA" / "ZELTSR.EXE"));

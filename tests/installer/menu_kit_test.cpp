@@ -169,7 +169,7 @@ TEST_F(MenuKit, NavigationLeavesForTitlesAndTheRunMenu) {
     Outcome outcome;
     RunProcedure(Recording(outcome, [&c](Installer& install) {
       install.MenuTitle = c.from_title;
-      install.EscapeRestartsRow = c.escape_restarts_row;
+      install.programmer.EscapeRestartsRow = c.escape_restarts_row;
       install.MenuItemCount = 1;
       install.MenuLines[1] = pc::Cp437("│continue set-up... │");
       install.MenuItem = 1;
@@ -180,7 +180,7 @@ TEST_F(MenuKit, NavigationLeavesForTitlesAndTheRunMenu) {
     ASSERT_TRUE(outcome.transfer.has_value()) << c.key;
     EXPECT_EQ(*outcome.transfer, c.kind) << c.key;
     EXPECT_EQ(installer().MenuTitle, c.title) << c.key;
-    EXPECT_EQ(installer().EscapeRestartsRow, 0) << c.key;
+    EXPECT_EQ(installer().programmer.EscapeRestartsRow, 0) << c.key;
     if (c.kind == MenuTransfer::Kind::kRunMenu) {
       EXPECT_EQ(outcome.run_entry, installer::RunMenuEntry::kEsc);
     }
@@ -208,7 +208,7 @@ TEST_F(MenuKit, TheGuideShownFromHelpOpensInstallOnItemTwo) {
   Outcome outcome;
   RunProcedure(Recording(outcome, [](Installer& install) {
     install.MenuTitle = 4;
-    install.InstallNowPending = 1;
+    install.help.InstallNowPending = 1;
     install.MenuItemCount = 4;
     for (size_t i = 1; i <= 4; ++i) install.MenuLines[i] = pc::Cp437("│help item          │");
     install.MenuItem = 3;
@@ -218,7 +218,7 @@ TEST_F(MenuKit, TheGuideShownFromHelpOpensInstallOnItemTwo) {
   ASSERT_TRUE(driver().finished());
   EXPECT_EQ(outcome.transfer, MenuTransfer::Kind::kTitleSwitch);
   EXPECT_EQ(installer().MenuTitle, 1);
-  EXPECT_EQ(installer().InstallNowPending, 0);
+  EXPECT_EQ(installer().help.InstallNowPending, 0);
   EXPECT_EQ(installer().EntryText, "");
 }
 
@@ -227,7 +227,7 @@ TEST_F(MenuKit, MenuBoxWithShadow) {
     install.MenuItemCount = 2;
     install.MenuLines[1] = pc::Cp437("│one                │");
     install.MenuLines[2] = pc::Cp437("│two                │");
-    install.SetColourPair(1, 6);
+    install.SetColourPair(installer::colours::kMenuBox);
     install.DrawMenuBox();
   });
   EXPECT_EQ(Cells(3, 1, 24), " │one                │█ ");
@@ -272,7 +272,7 @@ TEST_F(MenuKit, HelpFootersLeaveOutTheEscapeLineFromModeFive) {
     RunProcedure([&c](Installer& install) {
       install.InstallerMode = c.mode;
       install.HelpColumn = c.column;
-      install.SetColourPair(3, 6);
+      install.SetColourPair(installer::colours::kHelpBox);
       install.ShowAcceptFooter(11);
     });
     EXPECT_EQ(Cells(11, c.column, 21), "│f10=accept input,go│") << c.mode;
@@ -289,7 +289,7 @@ TEST_F(MenuKit, HelpFootersLeaveOutTheEscapeLineFromModeFive) {
 
 TEST_F(MenuKit, ReturnFooter) {
   RunProcedure([](Installer& install) {
-    install.SetColourPair(6, 3);
+    install.SetColourPair(installer::colours::kHintLine);
     install.ShowReturnFooter(13);
   });
   EXPECT_EQ(Cells(13, 24, 21), "│return to continue │");
@@ -312,11 +312,11 @@ TEST_F(MenuKit, MessagePanel) {
 
 TEST_F(MenuKit, LogoScreen) {
   RunProcedure([](Installer& install) {
-    install.EscapeRestartsRow = 1;
+    install.programmer.EscapeRestartsRow = 1;
     install.machine().video().PrintAt(24, 80, "x");
     install.ShowLogoScreen();
   });
-  EXPECT_EQ(installer().EscapeRestartsRow, 0);
+  EXPECT_EQ(installer().programmer.EscapeRestartsRow, 0);
   for (int row = 2; row <= 8; ++row) EXPECT_EQ(Row(row), Blanks(80)) << row;
   const auto& logo = installer::LogoPicture();
   for (int i = 0; i < 15; ++i) {

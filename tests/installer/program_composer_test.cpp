@@ -7,10 +7,12 @@
 #include <string>
 
 #include "card_programmer_session.h"
+#include "installer/card_programmer.h"
 #include "pc/devices/card_setup.h"
 #include "pc/ports.h"
 #include "pc/runtime_error.h"
 #include "shared/card_access.h"
+#include "shared/card_program_layout.h"
 #include "shared/logger_state.h"
 
 namespace installer_test {
@@ -49,27 +51,27 @@ TEST_F(Composer, StoredLinesHoldTheirFixedColumns) {
     Reset();
     RunProcedure([&c](installer::Installer& install) {
       install.Card.ProgramLineCount = static_cast<float>(c.stored_before);
-      install.TemplateRow = static_cast<int16_t>(c.row);
-      install.PendingWaitCode = c.wait;
-      install.WaitKind = static_cast<int16_t>(c.kind);
-      install.PendingCommand = c.command;
-      install.PendingAddress = c.address;
-      install.PendingSuffix = c.suffix;
-      install.PendingCount = c.count;
-      install.FirstSubLine[static_cast<size_t>(c.kind)] = pc::Cp437(c.first_sub_line);
-      install.SecondSubLine[static_cast<size_t>(c.kind)] = pc::Cp437(c.second_sub_line);
-      install.ComposeProgramLine();
+      install.programmer.TemplateRow = static_cast<int16_t>(c.row);
+      install.programmer.PendingWaitCode = c.wait;
+      install.programmer.WaitKind = static_cast<int16_t>(c.kind);
+      install.programmer.PendingCommand = c.command;
+      install.programmer.PendingAddress = c.address;
+      install.programmer.PendingSuffix = c.suffix;
+      install.programmer.PendingCount = c.count;
+      install.programmer.FirstSubLine[static_cast<size_t>(c.kind)] = pc::Cp437(c.first_sub_line);
+      install.programmer.SecondSubLine[static_cast<size_t>(c.kind)] = pc::Cp437(c.second_sub_line);
+      installer::ComposeProgramLine(install);
     });
     const installer::Installer& install = installer();
     const size_t number = static_cast<size_t>(c.stored_before + 1);
     EXPECT_EQ(install.Card.CardProgram[number], c.line) << c.row;
     EXPECT_EQ(install.Card.ProgramLineCount, c.stored_before + 1);
     EXPECT_EQ(Cells(c.row, 24, 3), " " + install.Card.CardProgram[number].substr(0, 2));
-    EXPECT_EQ(install.TemplateRowUsed[static_cast<size_t>(c.row)], 1);
-    EXPECT_EQ(install.TemplateRow, c.row + 1);
-    EXPECT_TRUE(install.PendingWaitCode.empty());
-    EXPECT_TRUE(install.PendingCount.empty());
-    EXPECT_TRUE(install.FirstSubLine[static_cast<size_t>(c.kind)].empty());
+    EXPECT_EQ(install.programmer.TemplateRowUsed[static_cast<size_t>(c.row)], 1);
+    EXPECT_EQ(install.programmer.TemplateRow, c.row + 1);
+    EXPECT_TRUE(install.programmer.PendingWaitCode.empty());
+    EXPECT_TRUE(install.programmer.PendingCount.empty());
+    EXPECT_TRUE(install.programmer.FirstSubLine[static_cast<size_t>(c.kind)].empty());
   }
 }
 
@@ -78,17 +80,17 @@ TEST_F(Composer, NothingPendingOrAFullProgramStoresNoLine) {
     Reset();
     RunProcedure([stored](installer::Installer& install) {
       install.Card.ProgramLineCount = static_cast<float>(stored);
-      install.TemplateRow = 9;
-      install.PendingWaitCode = stored == 0 ? "" : "    ";
-      install.PendingCommand = "write";
-      install.ComposeProgramLine();
+      install.programmer.TemplateRow = 9;
+      install.programmer.PendingWaitCode = stored == 0 ? "" : "    ";
+      install.programmer.PendingCommand = "write";
+      installer::ComposeProgramLine(install);
     });
     const installer::Installer& install = installer();
     EXPECT_EQ(install.Card.ProgramLineCount, stored);
     EXPECT_TRUE(install.Card.CardProgram[12].empty());  // the card-kind line's place stays empty
-    EXPECT_EQ(install.TemplateRow, 9);
-    EXPECT_EQ(install.TemplateRowUsed[9], 0);
-    EXPECT_TRUE(install.PendingWaitCode.empty());
+    EXPECT_EQ(install.programmer.TemplateRow, 9);
+    EXPECT_EQ(install.programmer.TemplateRowUsed[9], 0);
+    EXPECT_TRUE(install.programmer.PendingWaitCode.empty());
   }
 }
 
@@ -105,7 +107,7 @@ TEST(ProgrammerEntries, DecimalEntriesBecomeHexadecimalTexts) {
   installer::Installer install;
   for (const Case& c : cases) {
     install.EntryText = c.entry;
-    install.ConvertDecimalEntry();
+    installer::ConvertDecimalEntry(install);
     EXPECT_EQ(install.EntryText, c.converted) << c.entry;
   }
 }
@@ -118,8 +120,8 @@ TEST(ProgrammerEntries, InstallersHexFieldValueHasNoSixteenBitLimit) {
                {"0F", 0xF},     {"3", 3},         {"c   ", 0},       {"", 0}};
   installer::Installer install;
   for (const Case& c : cases) {
-    install.HexText = c.text;
-    EXPECT_EQ(install.HexFieldValue(), c.value) << c.text;
+    install.programmer.HexText = c.text;
+    EXPECT_EQ(installer::HexFieldValue(install), c.value) << c.text;
   }
 }
 
@@ -130,7 +132,7 @@ TEST_F(Composer, ProgramViewShowsEntriesThatHoldTheirOwnNumber) {
     install.Card.CardProgram[3] = "9 .    :read  0301   ,         .                             6";
     install.Card.CardProgram[4] = "4 .    :gosub convert,         .1                            22";
     install.Card.CardProgram[5] = "5";  // a card-kind line behind four lines
-    install.TemplateRow = 7;
+    install.programmer.TemplateRow = 7;
     install.ShowCardProgram();
   });
   EXPECT_EQ(Cells(4, 23, 33), "  1 │    │ write │0300   │0     │");
@@ -141,12 +143,12 @@ TEST_F(Composer, ProgramViewShowsEntriesThatHoldTheirOwnNumber) {
   EXPECT_EQ(Cells(6, 23, 33), "    │wait│ write │base+  │#     │");  // numbered 9 at entry 3
   EXPECT_EQ(Cells(5, 23, 4), "  5 ");
   EXPECT_EQ(Cells(7, 24, 3), " > ");
-  EXPECT_EQ(installer().EscapeRestartsRow, 1);
+  EXPECT_EQ(installer().programmer.EscapeRestartsRow, 1);
 
   Reset();
   RunProcedure([](installer::Installer& install) {
     install.Card.CardProgram[1] = "1 .    :write 0300   ,0        .                             4";
-    install.TemplateRow = 7;
+    install.programmer.TemplateRow = 7;
     install.InstallerMode = 6;
     install.ShowCardProgram();
   });
@@ -193,7 +195,7 @@ TEST_F(Composer, ACardProgrammedThroughTheScreensIsInstalledAndReadsItsChannel) 
   Enter("0080");
   Choose(1);
   for (const char* offset : {"1", "0"}) {  // rows 19 and 20: high byte, low byte
-    SelectRow(install.TemplateRow);
+    SelectRow(install.programmer.TemplateRow);
     Choose(1);
     Choose(1);
     Choose(2);
@@ -212,7 +214,7 @@ TEST_F(Composer, ACardProgrammedThroughTheScreensIsInstalledAndReadsItsChannel) 
   for (int row = 2; row <= 10; ++row) EXPECT_EQ(Cells(row, 2, 41), formula_box[row - 2]) << row;
   Choose(1);
   EXPECT_EQ(AttributeAt(3, 10), ColourPair(4, 0));
-  EXPECT_EQ(install.PendingCount, "1  ");
+  EXPECT_EQ(install.programmer.PendingCount, "1  ");
   EXPECT_EQ(install.MenuItem, 5);
   driver().Press("Enter");  // code OK
   EXPECT_EQ(Cells(22, 24, 29), " > │    │ gosub │convert│    ");
@@ -280,12 +282,12 @@ TEST_F(Composer, CheckOnTheLastRowLeadsToInstallWhichStoresNoLineTwice) {
   EXPECT_EQ(FileOf("current.ad"), head + first + Quoted(""));
 
   Choose(1);  // nothing pending: the row loop goes on
-  EXPECT_EQ(install.TemplateRow, 4);
+  EXPECT_EQ(install.programmer.TemplateRow, 4);
   SelectRow(24);
   Choose(2);  // gosub
   EXPECT_EQ(install.MenuItem, 2);
   driver().Press("Enter");  // check: stores row 24 and lists the program
-  EXPECT_EQ(install.TemplateRow, 25);
+  EXPECT_EQ(install.programmer.TemplateRow, 25);
   EXPECT_EQ(install.MenuItem, 5);
   EXPECT_EQ(Cells(3, 55, 26), "│1 .    :loop  start  ,   ");
   EXPECT_EQ(Cells(4, 55, 26), "│2 .    :gosub return ,   ");
@@ -322,7 +324,8 @@ TEST_F(Composer, AmpgainAndErrorRowsAskTheirSubLines) {
   EXPECT_EQ(install.MenuItem, 2);
   Choose(3);  // wrong, retry: the box again, the sub-line kept but not shown
   EXPECT_EQ(Cells(3, 2, 41), ampgain_box[1]);
-  EXPECT_EQ(pc::Cp437ToUtf8(install.FirstSubLine[0]), "│write  │0304   │       │       │");
+  EXPECT_EQ(pc::Cp437ToUtf8(install.programmer.FirstSubLine[0]),
+            "│write  │0304   │       │       │");
   Choose(2);
   EXPECT_EQ(Cells(8, 24, 24), " > │    │ goto  │ampgain");
   Choose(1);
@@ -366,8 +369,8 @@ TEST_F(Composer, StartAgainInASubScreenRedrawsTheProgramAndRestartsTheRow) {
   Choose(1);
   Choose(2);  // formula 2
   Choose(7);  // start again
-  EXPECT_EQ(install.TemplateRow, 22);
-  EXPECT_TRUE(install.PendingCount.empty());
+  EXPECT_EQ(install.programmer.TemplateRow, 22);
+  EXPECT_TRUE(install.programmer.PendingCount.empty());
   EXPECT_EQ(Cells(22, 1, 19), " Select this line? ");
   // The restart marks the suffix even on a row whose template shows no mark.
   EXPECT_EQ(Cells(22, 23, 33), "    │    │ goto  │convert│#     │");
@@ -378,8 +381,8 @@ TEST_F(Composer, StartAgainInASubScreenRedrawsTheProgramAndRestartsTheRow) {
   Choose(5);  // code OK
   EXPECT_EQ(Cells(22, 24, 29), " > │    │ gosub │convert│    ");
   Choose(1);
-  EXPECT_EQ(install.Card.CardProgram[1].substr(8, 5), "gosub");
-  EXPECT_EQ(install.Card.CardProgram[1].substr(32, 4), "2   ");
+  EXPECT_EQ(shared::FieldAt(install.Card.CardProgram[1], shared::card_line::kCommand), "gosub");
+  EXPECT_EQ(shared::FieldAt(install.Card.CardProgram[1], shared::card_line::kCount), "2   ");
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(ProgramLaunch, TheProgramIsStartedInPlaceFromTheDefaultDriveNotTheCurrent
       install.ProductDir = "zelvora";
       install.DataSubdir() = "\\data\\";
       install.BuildDataPaths();
-      install.SourceDrive = c.source_drive;
+      install.drives.SourceDrive = c.source_drive;
       try {
         install.LaunchProgram(c.target);
       } catch (installer::MenuTransfer& transfer) {
@@ -148,15 +148,15 @@ TEST_F(ProgramLaunch, AMissingDataDirectoryReopensTheRunMenuAndWritesNothing) {
 TEST_F(ProgramLaunch, StartAgainClearsEverythingAndReadsTheFilesAgain) {
   StartInstaller();
   installer::Installer& install = installer();
-  install.InstalledFlag = 1;
-  install.SourceDrive = "Q";
+  install.copy.InstalledFlag = 1;
+  install.drives.SourceDrive = "Q";
   EditConfig("default", [](shared::ConfigurationFile& config) { config.global.Polarity = 1; });
   driver().Press("Esc");
   ASSERT_TRUE(install.FunctionKeys[9].on);
   driver().Press("F10");
   EXPECT_EQ(started_copies(), 1u);
-  EXPECT_EQ(install.InstalledFlag, 0);
-  EXPECT_EQ(install.SourceDrive, "A");
+  EXPECT_EQ(install.copy.InstalledFlag, 0);
+  EXPECT_EQ(install.drives.SourceDrive, "A");
   EXPECT_EQ(install.PolarityText, "unipolar");
   EXPECT_EQ(install.MenuTitle, 4);
   EXPECT_FALSE(install.FunctionKeys[9].on);

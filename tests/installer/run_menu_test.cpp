@@ -55,7 +55,7 @@ class RunMenuScreen : public InstallerSession {
   // Starts from the distribution directory with a working copy marked as installed.
   void StartInstalled() {
     StartInstaller();
-    installer().InstalledFlag = 1;
+    installer().copy.InstalledFlag = 1;
   }
 
   // The progress box's rows from row 2 at column 24.
@@ -158,7 +158,7 @@ TEST_F(RunMenuScreen, FontItemNamesTheLoaderWhetherOrNotItExists) {
     driver().Press("Esc");
     driver().Press("F6");
     SCOPED_TRACE(loader_present ? "loader present" : "loader missing");
-    EXPECT_EQ(installer().FontName, "zelfont ");
+    EXPECT_EQ(installer().run.FontName, "zelfont ");
     EXPECT_EQ(installer().MenuItem, 2);
     ExpectBox(RunItems("colour", "zelfont ", "A"), 2);
     EXPECT_EQ(driver().Screen().find("Bad command or file name") != std::string::npos, !loader_present);
@@ -207,8 +207,8 @@ TEST_F(RunMenuScreen, DefaultDriveBeforeAnInstallationOnlyRecordsTheLetter) {
   EXPECT_EQ(Cells(5, 20, 1), "c");
   driver().Press("Enter");
   installer::Installer& install = installer();
-  EXPECT_EQ(install.TargetDrive, "C");
-  EXPECT_EQ(install.SourceDrive, "A");
+  EXPECT_EQ(install.drives.TargetDrive, "C");
+  EXPECT_EQ(install.drives.SourceDrive, "A");
   EXPECT_EQ(install.MenuItem, 3);
   ExpectBox(RunItems("colour", "standard", "A"), 3);
   EXPECT_EQ(Cells(2, 24, 22), Blanks(22));  // the box already gone under the logo
@@ -228,7 +228,7 @@ TEST_F(RunMenuScreen, DefaultDriveAfterAnInstallationSwitchesDriveAndPaths) {
   ExpectProgressBox({"│path\\zelvora\\data\\ │"});
   driver().Advance(2);
   installer::Installer& install = installer();
-  EXPECT_EQ(install.SourceDrive, "C");
+  EXPECT_EQ(install.drives.SourceDrive, "C");
   EXPECT_EQ(install.DataPath, "\\zelvora\\data\\");
   EXPECT_EQ(install.DataSubdir(), "\\data\\");
   EXPECT_EQ(machine().dos().CurrentDirectory(), "C:\\ZELVORA");
@@ -282,13 +282,13 @@ TEST_F(RunMenuScreen, FailedDriveEntriesReopenTheRunMenu) {
     if (c.remove_product_dir) fs::remove_all(ProductDir('C'));
     StartInstalled();
     installer::Installer& install = installer();
-    const std::string target_before = install.TargetDrive;
+    const std::string target_before = install.drives.TargetDrive;
     driver().Press("Esc");
     driver().Press("Enter");
     for (const char* key : c.keys) driver().Press(key);
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(install.TargetDrive, c.target ? std::string(c.target) : target_before);
-    EXPECT_EQ(install.SourceDrive, c.source);
+    EXPECT_EQ(install.drives.TargetDrive, c.target ? std::string(c.target) : target_before);
+    EXPECT_EQ(install.drives.SourceDrive, c.source);
     EXPECT_EQ(install.MenuItem, c.current);
     EXPECT_TRUE(install.ErrorTrapArmed);
     ExpectBox(RunItems("colour", "standard", c.source), c.current);
@@ -301,10 +301,10 @@ TEST_F(RunMenuScreen, AfterInstallNowTheMenuSwitchesToTheWorkingCopysDrive) {
     if (!working_copy_present) fs::remove_all(ProductDir('C'));
     StartInstaller();  // the Help menu
     installer::Installer& install = installer();
-    ASSERT_EQ(install.WorkingCopyDrive, "C");
+    ASSERT_EQ(install.drives.WorkingCopyDrive, "C");
     // Stands for "install NOW!" once its copy has run.
     install.BindKey(3, [&install] {
-      install.InstalledFlag = 1;
+      install.copy.InstalledFlag = 1;
       install.LeaveForRunMenu(installer::RunMenuEntry::kInstallDone);
     });
     driver().Press("F3");
@@ -320,9 +320,9 @@ TEST_F(RunMenuScreen, AfterInstallNowTheMenuSwitchesToTheWorkingCopysDrive) {
       EXPECT_EQ(install.MenuItem, 4);
       ExpectBox(RunItems("colour", "standard", "C"), 4);
     }
-    EXPECT_EQ(install.SourceDrive, "C");
-    EXPECT_EQ(install.TargetDrive, "C");
-    EXPECT_EQ(install.DriveSwitchPending, 0);
+    EXPECT_EQ(install.drives.SourceDrive, "C");
+    EXPECT_EQ(install.drives.TargetDrive, "C");
+    EXPECT_EQ(install.run.DriveSwitchPending, 0);
   }
 }
 
@@ -347,7 +347,7 @@ TEST_F(RunMenuScreen, RunHelpStandsBesideTheMenuWithoutAnEscapeLine) {
   EXPECT_EQ(Row(24), kHint);
   // The keys are registered again behind the box.
   driver().Press("F6");
-  EXPECT_EQ(install.FontName, "zelfont ");
+  EXPECT_EQ(install.run.FontName, "zelfont ");
 }
 
 TEST_F(RunMenuScreen, ProgramItemsWriteTheFilesAndStartTheirProgram) {
@@ -382,7 +382,7 @@ TEST_F(RunMenuScreen, StartAgainItemRestartsTheInstaller) {
   for (int i = 0; i < 5; ++i) driver().Press("Down");
   driver().Press("Enter");
   EXPECT_EQ(started_copies(), 1u);
-  EXPECT_EQ(install.FontName, "standard");
+  EXPECT_EQ(install.run.FontName, "standard");
   EXPECT_EQ(install.MenuTitle, 4);
   EXPECT_EQ(Cells(2, 2, 21), "┌───────────────help┐");
 }

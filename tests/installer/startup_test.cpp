@@ -21,7 +21,7 @@ TEST_F(Startup, DrawsTheMenuBarWithHotLettersAndOpensHelpFromADiskette) {
   EXPECT_EQ(install.MenuTitle, 4);
   EXPECT_EQ(install.TitleCount, 6);
   EXPECT_EQ(install.HelpColumn, 24);
-  EXPECT_EQ(install.GuideColumn, 2);
+  EXPECT_EQ(install.help.GuideColumn, 2);
   EXPECT_TRUE(install.ErrorTrapArmed);
   // Titles in colour 1 on 5 with their hot letters in colour 7 on 5; the open title (Help,
   // column 26) highlighted in colour 4 on black while the menu waits.
@@ -42,7 +42,7 @@ TEST_F(Startup, DrawsTheMenuBarWithHotLettersAndOpensHelpFromADiskette) {
 TEST_F(Startup, FromDriveCOpensTheRunMenu) {
   options_.start_directory = "C:\\ZELVORA";
   StartInstaller();
-  EXPECT_EQ(installer().SourceDrive, "C");
+  EXPECT_EQ(installer().drives.SourceDrive, "C");
   EXPECT_EQ(installer().MenuTitle, 6);
   EXPECT_EQ(Cells(2, 2, 21), "┌────────────────run┐");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 TEST(Clock, TicksFollowTheTimerRate) {
@@ -48,6 +51,29 @@ TEST(Clock, VirtualTimeOnlyMovesForward) {
   EXPECT_EQ(clock.NowMicros(), 500);
   clock.Consume(250);
   EXPECT_EQ(clock.NowMicros(), 750);
+}
+
+// Work whose time a wait has already passed (keyboard reads while the host waited on its input)
+// is not slept off a second time; what is left of it is.
+TEST(Clock, WorkIsSleptOffOnlyBeyondTheTimeAlreadyPassed) {
+  using std::chrono::steady_clock;
+  pc::Clock real(pc::Clock::Mode::kReal);
+  const int64_t start = real.PaceMicros();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto before = steady_clock::now();
+  real.ConsumeFrom(start, 40'000);
+  EXPECT_LT(steady_clock::now() - before, std::chrono::milliseconds(20));
+  EXPECT_GE(real.PaceMicros(), start + 40'000);
+  const int64_t later = real.PaceMicros();
+  real.ConsumeFrom(later, 30'000);
+  EXPECT_GE(real.NowMicros(), later + 30'000);
+
+  pc::Clock virtual_clock(pc::Clock::Mode::kVirtual);
+  virtual_clock.AdvanceTo(700);
+  virtual_clock.ConsumeFrom(100, 500);  // already passed
+  EXPECT_EQ(virtual_clock.NowMicros(), 700);
+  virtual_clock.ConsumeFrom(virtual_clock.PaceMicros(), 500);
+  EXPECT_EQ(virtual_clock.NowMicros(), 1200);
 }
 
 }  // namespace

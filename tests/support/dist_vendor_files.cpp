@@ -2,17 +2,21 @@
 // simulated hardware answers each.
 #include "tests/support/dist_files.h"
 
-#include "shared/scan_data_file.h"
+#include "shared/card_program_layout.h"
+#include "shared/text_fields.h"
 
 namespace testsupport {
 namespace {
 
 std::string ComposedLine(int number, const CardLine& l) {
-  const std::string no = number < 10 ? std::to_string(number) + " " : std::to_string(number);
-  return no + "." + shared::FitField(l.wait, 4) + ":" + shared::FitField(l.command, 5) + " " +
-         shared::FitField(l.address, 7) + "," + shared::FitField(l.suffix, 8) + " ." +
-         shared::FitField(l.count, 4) + shared::FitField(l.sub_lines, 24) + " " +
-         std::to_string(l.row);
+  return shared::ComposeCardProgramLine({.number = number,
+                                         .wait_code = l.wait,
+                                         .command = l.command,
+                                         .address = l.address,
+                                         .suffix = l.suffix,
+                                         .count = l.count,
+                                         .sub_line_fields = l.sub_lines,
+                                         .template_row = l.row});
 }
 
 const CardLine kStart{3, "", "loop", "start"};

@@ -182,7 +182,7 @@ class PtySession {
     return status_;
   }
 
- private:
+  // Waits until `until` for output and appends what came; false when none came in time.
   bool ReadSome(Clock::time_point until) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     pollfd fd{master_, POLLIN, 0};
@@ -194,6 +194,7 @@ class PtySession {
     return true;
   }
 
+ private:
   int master_ = -1;
   std::string slave_name_;
   pid_t pid_ = -1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include "pc/cp437.h"
 #include "pc/terminal/cell_glyph.h"
 #include "pc/terminal/cell_look.h"
+#include "pc/terminal/deadline_timer.h"
 #include "pc/terminal/idle_timing.h"
 #include "pc/terminal/size_notice.h"
 
@@ -244,6 +246,34 @@ TEST(IdleTimingTest, PollTimeoutMillisForDeadlines) {
   for (const Case& c : cases) {
     EXPECT_EQ(PollTimeoutMillis(c.now, c.deadline), c.millis) << c.now << " -> " << c.deadline;
   }
+}
+
+}  // namespace
+}  // namespace pc::terminal
+
+namespace pc::terminal {
+namespace {
+
+bool Readable(const DeadlineTimer& timer, int wait_millis) {
+  pollfd fd{timer.fd(), POLLIN, 0};
+  return poll(&fd, 1, wait_millis) == 1;
+}
+
+// The timer wakes a wait at its time and only then: an expiry not taken stays readable (poll()
+// would return at once for ever) until the timer is armed again or disarmed.
+TEST(IdleTimingTest, DeadlineTimerIsReadableFromItsTimeUntilArmedAgain) {
+  DeadlineTimer timer;
+  ASSERT_TRUE(timer.available());
+  EXPECT_FALSE(Readable(timer, 0));
+  timer.ArmIn(0);
+  EXPECT_TRUE(Readable(timer, 1000));
+  EXPECT_TRUE(Readable(timer, 0));
+  timer.ArmIn(3'600'000'000);
+  EXPECT_FALSE(Readable(timer, 0));
+  timer.ArmIn(1000);
+  EXPECT_TRUE(Readable(timer, 1000));
+  timer.Disarm();
+  EXPECT_FALSE(Readable(timer, 0));
 }
 
 }  // namespace

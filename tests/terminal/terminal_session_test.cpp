@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -180,7 +181,14 @@ TEST_F(TerminalSessionTest, SmallXtermIsAskedToGrowAndGivenItsSizeBack) {
       EXPECT_GT(restore, request);
       ExpectRestored(session);
     }
-    EXPECT_EQ(session.output().find("\x1b[8;", request == std::string::npos ? 0 : request + 1),
+    // No other size request: cursor moves to row 8 share the sequence's start, not its end.
+    const std::regex size_request("\x1b\\[8;[0-9]+;[0-9]+t");
+    const std::string& out = session.output();
+    const size_t from = request == std::string::npos ? 0 : request + 1;
+    std::smatch next;
+    const bool another = std::regex_search(out.begin() + static_cast<std::ptrdiff_t>(from),
+                                           out.end(), next, size_request);
+    EXPECT_EQ(another ? from + static_cast<size_t>(next.position(0)) : std::string::npos,
               restore);
   }
 }

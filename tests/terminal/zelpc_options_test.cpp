@@ -137,6 +137,15 @@ TEST_F(ZelpcOptionsTest, VersionIsTheProjectVersion) {
   EXPECT_EQ(run.out, "zelpc " ZEL_VERSION "\n");
 }
 
+// Nothing resident: the script stops at the wait with an error and goes no further.
+TEST_F(ZelpcOptionsTest, ScriptWaitForWakeUpsThatCannotComeFails) {
+  const Outcome run = RunZelpc({"--workdir", (dir_ / "work").string(), "--script",
+                                Script("line echo one\nwakeups 2\nline echo two\nscreen\n")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "script line 2: wakeups 2: no more wake-ups can come\n");
+  EXPECT_EQ(run.out, "");
+}
+
 TEST_F(ZelpcOptionsTest, HelpListsTheOptions) {
   const Outcome run = RunZelpc({"--help"});
   EXPECT_EQ(run.status, 0);
