@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages the build needs, when they are missing ("fuzz": also clang and
+# its libFuzzer runtime, for scripts/fuzz.sh).
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libncurses-dev)
+if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
