@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/basic_numbers.h"
+#include "pc/runtime/basic_numbers.h"
 #include "shared/card_description.h"
 #include "tests/fuzz/round_trip.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kHeldText = "held";
 
-shared::CardDescriptionFile Read(pc::SequentialReader& in) {
+shared::CardDescriptionFile Read(pc::runtime::SequentialReader& in) {
   return shared::ReadCardDescription(in);
 }
 
@@ -33,7 +33,7 @@ void CheckHeldCardRead(const std::string& bytes, const shared::CardDescriptionFi
   shared::CardDescriptionFile held;
   held.CardProgram.fill(kHeldText);
   fuzz::MustComplete("reading into a held card what reads into a fresh one", [&] {
-    pc::SequentialReader in(bytes);
+    pc::runtime::SequentialReader in(bytes);
     shared::ReadCardDescription(in, held);
   });
   bool same = held.ProgramLineCount == fresh.ProgramLineCount &&
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto card = fuzz::ReadOrRefuse(
       bytes, Read, {pc::kOverflow, pc::kSubscriptOutOfRange, pc::kInputPastEnd});
   if (!card) return 0;
-  const int entries = pc::ToInteger(static_cast<double>(card->ProgramLineCount) + 1);
+  const int entries = pc::runtime::ToInteger(static_cast<double>(card->ProgramLineCount) + 1);
   CheckHeldCardRead(bytes, *card, entries);
   if (!HasQuotedText(*card, entries)) {
     fuzz::CheckRoundTrip(*card, Read, shared::WriteCardDescription);

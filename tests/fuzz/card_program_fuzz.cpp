@@ -13,7 +13,7 @@
 
 #include "pc/devices/card_setup.h"
 #include "pc/machine.h"
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "shared/card_access.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.ScanChannel = static_cast<int16_t>(channel);
   const size_t count_end = rest.find('\n');
   const std::string_view count_text = rest.substr(0, count_end);
-  if (!fuzz::Completes([&] { state.card.ProgramLineCount = pc::SingleValue(count_text); },
+  if (!fuzz::Completes([&] { state.card.ProgramLineCount = pc::runtime::SingleValue(count_text); },
                        {pc::kOverflow})) {
     return 0;
   }

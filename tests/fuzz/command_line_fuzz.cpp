@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/dos_path.h"
-#include "pc/shell_impl.h"
+#include "pc/dos/path.h"
+#include "pc/shell/impl.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -55,7 +55,7 @@ bool IsDevice(std::string_view name) {
 }
 
 bool CleanName(std::string_view text, std::string& clean) {
-  return fuzz::Completes([&] { clean = pc::dospath::CleanPart(text, false); },
+  return fuzz::Completes([&] { clean = pc::dos::path::CleanPart(text, false); },
                          {pc::kBadFileName});
 }
 
@@ -67,7 +67,7 @@ void CheckNameTemplate(std::string_view line, std::string_view source_text) {
   const pc::shell::CommandLine command = pc::shell::ParseCommandLine(line);
   if (command.args.empty()) return;
   std::string name_template;
-  if (!fuzz::Completes([&] { name_template = pc::dospath::CleanPart(command.args[0], true); },
+  if (!fuzz::Completes([&] { name_template = pc::dos::path::CleanPart(command.args[0], true); },
                        {pc::kBadFileName})) {
     return;
   }
@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t cut = input.find('\n');
   const std::string_view line = input.substr(0, cut);
-  const std::string_view source = cut == std::string_view::npos ? std::string_view{} : input.substr(cut + 1);
+  const std::string_view source =
+      cut == std::string_view::npos ? std::string_view{} : input.substr(cut + 1);
   CheckCommandLine(line);
   CheckNameTemplate(line, source);
   return 0;

@@ -21,7 +21,9 @@ bool HasQuotedText(const shared::ConfigurationFile& config) {
                             g.LinearisationSwitch});
 }
 
-shared::ConfigurationFile Read(pc::SequentialReader& in) { return shared::ReadConfiguration(in); }
+shared::ConfigurationFile Read(pc::runtime::SequentialReader& in) {
+  return shared::ReadConfiguration(in);
+}
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/dos.h"
-#include "pc/dos_path.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/path.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/sandbox.h"
 
@@ -28,14 +28,14 @@ bool IsCleanPart(const std::string& part, bool wildcards) {
     return false;
   }
   std::string again;
-  if (!fuzz::Completes([&] { again = pc::dospath::CleanPart(part, wildcards); },
+  if (!fuzz::Completes([&] { again = pc::dos::path::CleanPart(part, wildcards); },
                        {pc::kBadFileName})) {
     return false;
   }
   return again == part;
 }
 
-void CheckCleanParts(const pc::dospath::CleanPath& path, bool wildcards_last,
+void CheckCleanParts(const pc::dos::path::CleanPath& path, bool wildcards_last,
                      std::string_view input) {
   for (size_t i = 0; i < path.parts.size(); ++i) {
     const bool wildcards = wildcards_last && i + 1 == path.parts.size();
@@ -47,31 +47,34 @@ void CheckCleanParts(const pc::dospath::CleanPath& path, bool wildcards_last,
 
 std::vector<std::string> Base(std::string_view text) {
   std::vector<std::string> base;
-  fuzz::Completes([&] { base = pc::dospath::Clean(text, {}, false).parts; }, {pc::kBadFileName});
+  fuzz::Completes([&] { base = pc::dos::path::Clean(text, {}, false).parts; }, {pc::kBadFileName});
   return base;
 }
 
 void CheckNames(std::string_view base_text, std::string_view path) {
   const std::vector<std::string> base = Base(base_text);
-  pc::dospath::DrivePart drive;
-  if (!fuzz::Completes([&] { drive = pc::dospath::SplitDrive(path); }, {pc::kBadFileName})) return;
+  pc::dos::path::DrivePart drive;
+  if (!fuzz::Completes([&] { drive = pc::dos::path::SplitDrive(path); }, {pc::kBadFileName})) {
+    return;
+  }
   for (const bool wildcards_last : {false, true}) {
-    pc::dospath::CleanPath clean;
-    if (!fuzz::Completes([&] { clean = pc::dospath::Clean(drive.rest, base, wildcards_last); },
+    pc::dos::path::CleanPath clean;
+    if (!fuzz::Completes([&] { clean = pc::dos::path::Clean(drive.rest, base, wildcards_last); },
                          {pc::kBadFileName})) {
       continue;
     }
     CheckCleanParts(clean, wildcards_last, path);
-    const std::string joined = pc::dospath::JoinDos('C', clean.parts);
-    pc::dospath::CleanPath again;
+    const std::string joined = pc::dos::path::JoinDos('C', clean.parts);
+    pc::dos::path::CleanPath again;
     fuzz::MustComplete("cleaning a joined clean path", [&] {
-      again = pc::dospath::Clean(pc::dospath::SplitDrive(joined).rest, {"OTHER"}, wildcards_last);
+      again =
+          pc::dos::path::Clean(pc::dos::path::SplitDrive(joined).rest, {"OTHER"}, wildcards_last);
     });
     if (again.parts != clean.parts) {
       fuzz::Fault("a joined clean path cleans to other parts", fuzz::Shown(path));
     }
   }
-  if (const auto name = pc::dospath::DosNameOfHost(path)) {
+  if (const auto name = pc::dos::path::DosNameOfHost(path)) {
     std::string upper(path);
     for (char& c : upper) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -90,8 +93,8 @@ fuzz::Sandbox& TheSandbox() {
 void CheckLookups(std::string_view base_text, std::string_view path) {
   fuzz::Sandbox& sandbox = TheSandbox();
   static const fuzz::Sandbox::Snapshot outside = sandbox.Take();
-  pc::Dos dos;
-  pc::DriveConfig config;
+  pc::dos::Dos dos;
+  pc::dos::DriveConfig config;
   config.host_dir = sandbox.drive();
   dos.MapDrive('C', config);
   // The failures of names and of entries that are missing, not ready or in the way.
@@ -114,9 +117,9 @@ void CheckLookups(std::string_view base_text, std::string_view path) {
   fuzz::Completes([&] { dos.FullPath(path); }, refusals);
   fuzz::Completes([&] { dos.Exists(path); }, refusals);
   fuzz::Completes([&] { dos.IsDirectory(path); }, refusals);
-  std::vector<pc::DirEntry> entries;
+  std::vector<pc::dos::DirEntry> entries;
   if (fuzz::Completes([&] { entries = dos.List(path); }, refusals)) {
-    for (const pc::DirEntry& entry : entries) {
+    for (const pc::dos::DirEntry& entry : entries) {
       if (!IsCleanPart(entry.name, false)) {
         fuzz::Fault("a listing shows a name DOS cannot see: " + fuzz::Shown(entry.name),
                     fuzz::Shown(path));
@@ -133,7 +136,8 @@ void CheckLookups(std::string_view base_text, std::string_view path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t cut = input.find('\n');
-  const std::string_view base = cut == std::string_view::npos ? std::string_view{} : input.substr(0, cut);
+  const std::string_view base =
+      cut == std::string_view::npos ? std::string_view{} : input.substr(0, cut);
   const std::string_view path = cut == std::string_view::npos ? input : input.substr(cut + 1);
   CheckNames(base, path);
   CheckLookups(base, path);

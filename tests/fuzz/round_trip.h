@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "pc/sequential_text.h"
+#include "pc/runtime/sequential_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {
@@ -24,10 +24,10 @@ inline bool AnyHasQuote(std::initializer_list<std::string_view> texts) {
 // What `read` makes of the bytes, or nothing when it raises one of the `allowed` errors.
 template <class Read>
 auto ReadOrRefuse(std::string_view bytes, Read read, std::initializer_list<int> allowed) {
-  std::optional<decltype(read(std::declval<pc::SequentialReader&>()))> value;
+  std::optional<decltype(read(std::declval<pc::runtime::SequentialReader&>()))> value;
   Completes(
       [&] {
-        pc::SequentialReader in{std::string(bytes)};
+        pc::runtime::SequentialReader in{std::string(bytes)};
         value = read(in);
       },
       allowed);
@@ -37,14 +37,14 @@ auto ReadOrRefuse(std::string_view bytes, Read read, std::initializer_list<int> 
 template <class Value, class Read, class Write>
 void CheckRoundTrip(const Value& value, Read read, Write write) {
   auto bytes_of = [&write](const Value& v) {
-    pc::SequentialWriter out;
+    pc::runtime::SequentialWriter out;
     MustComplete("writing values that were read", [&] { write(out, v); });
     return out.bytes();
   };
   const std::string first = bytes_of(value);
   Value again{};
   MustComplete("reading what was written", [&] {
-    pc::SequentialReader in(first);
+    pc::runtime::SequentialReader in(first);
     again = read(in);
     if (!in.AtEnd()) Fault("what was written is not read to its end", Shown(first));
   });

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/number_text.h"
+#include "pc/runtime/number_text.h"
 #include "shared/configuration.h"
 #include "shared/scan_data_file.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -73,9 +73,9 @@ void CheckWrittenFileReadsBack(const std::string& bytes) {
   header.StartTime = in.Text(12);
   header.ConfigName = in.Text(12);
   header.StartDate = in.Text(12);
-  header.ScanCountText = pc::IntegerText(scans);
-  header.ChannelCountText = pc::IntegerText(channels);
-  header.RateValueText = resident ? pc::IntegerText(rate) : std::to_string(rate);
+  header.ScanCountText = pc::runtime::IntegerText(scans);
+  header.ChannelCountText = pc::runtime::IntegerText(channels);
+  header.RateValueText = resident ? pc::runtime::IntegerText(rate) : std::to_string(rate);
   header.RateUnit = kUnits[unit][0];
   std::string file = shared::DataFileHeaderText(header);
 
@@ -106,7 +106,7 @@ void CheckWrittenFileReadsBack(const std::string& bytes) {
     same = read.ScanLabels[s] == shared::FitField(labels[s], shared::kScanLabelBytes);
     for (int ch = 1; ch <= channels; ++ch) {
       const size_t at = static_cast<size_t>((s - 1) * channels + ch);
-      same = same && read.ScanValues[at] == pc::SingleValue(shared::ValueCell(values[at]));
+      same = same && read.ScanValues[at] == pc::runtime::SingleValue(shared::ValueCell(values[at]));
     }
   }
   for (int i = 1; same && i <= traces; ++i) same = read.DigitalHistory[i] == history[i - 1];

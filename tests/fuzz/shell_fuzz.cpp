@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "pc/dos_path.h"
+#include "pc/dos/path.h"
 #include "pc/host.h"
 #include "pc/machine.h"
-#include "pc/standins.h"
+#include "pc/shell/standins.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/sandbox.h"
 
@@ -67,7 +67,7 @@ Input Parse(std::string_view bytes) {
     const std::string_view contents =
         line_end == std::string_view::npos ? std::string_view{} : block.substr(line_end + 1);
     // Only names DOS can see go onto the drive, so no name from the input reaches the host.
-    if (pc::dospath::DosNameOfHost(name)) input.files.emplace_back(name, contents);
+    if (pc::dos::path::DosNameOfHost(name)) input.files.emplace_back(name, contents);
     at = next == std::string_view::npos ? next : next + 1;
   }
   return input;
@@ -87,7 +87,7 @@ class KeyHost : public pc::Host {
   }
   void Poll(pc::Machine& machine) override {
     Turn(machine);
-    if (!machine.keyboard().HasKey() && ++polls_ % kPollsPerKey == 0) Feed(machine);
+    if (!machine.keyboard().Pending() && ++polls_ % kPollsPerKey == 0) Feed(machine);
   }
 
  private:
@@ -127,12 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool exited = false;
   {
     pc::Machine machine(pc::MachineProfile{}, pc::Clock::Mode::kVirtual);
-    pc::DriveConfig drive;
+    pc::dos::DriveConfig drive;
     drive.host_dir = sandbox.drive();
     drive.capacity = kDriveCapacity;
     machine.dos().MapDrive('C', drive);
     machine.dos().SetCurrentDrive('C');
-    pc::RegisterStandInPrograms(machine.programs());
+    pc::shell::RegisterStandInPrograms(machine.programs());
     KeyHost host(input.keys);
     machine.SetHost(&host);
     try {
