@@ -183,7 +183,9 @@ void ResidentLogger::WriteBackgroundDataFile() {
   const std::string bytes = BackgroundDataFileBytes(run);
 
   pc::dos::Dos& dos = machine().dos();
-  const int handle = dos.Open(DataPath + LogFileName + ".dat", pc::dos::OpenMode::kBinary);
+  const std::string path = DataPath + LogFileName + ".dat";
+  const bool existed = dos.Exists(path);
+  const int handle = dos.Open(path, pc::dos::OpenMode::kBinary);
   try {
     dos.Seek(handle, 0);
     dos.Write(handle, bytes);
@@ -191,6 +193,15 @@ void ResidentLogger::WriteBackgroundDataFile() {
     dos.Truncate(handle, bytes.size());
   } catch (...) {
     dos.Close(handle);
+    // A write that does not fit is refused whole, so a file this write made holds nothing: it is
+    // not left behind to look like the run's file until a later try succeeds.
+    if (!existed) {
+      try {
+        dos.Delete(path);
+      } catch (const pc::RuntimeError&) {
+        // The write's own error is the one to report.
+      }
+    }
     throw;
   }
   dos.Close(handle);

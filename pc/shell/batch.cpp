@@ -28,10 +28,12 @@ std::vector<std::string> BatchLines(std::string_view text) {
   return lines;
 }
 
-// %0 is the batch file's name as typed, %1 to %9 its arguments, %% one percent sign.
+// %0 is the batch file's name as typed, %1 to %9 its arguments, %% one percent sign. The line
+// that comes out is cut to what a command line holds, so a batch file that starts itself with
+// ever longer parameters cannot grow without end.
 std::string ReplaceParameters(std::string_view line, const std::vector<std::string>& parameters) {
   std::string out;
-  for (size_t i = 0; i < line.size(); ++i) {
+  for (size_t i = 0; i < line.size() && out.size() < kLineLimit; ++i) {
     if (line[i] == '%' && i + 1 < line.size()) {
       const char next = line[i + 1];
       if (next == '%') {
@@ -48,6 +50,7 @@ std::string ReplaceParameters(std::string_view line, const std::vector<std::stri
     }
     out += line[i];
   }
+  if (out.size() > kLineLimit) out.resize(kLineLimit);
   return out;
 }
 

@@ -14,6 +14,9 @@ class Machine;
 
 namespace pc::shell {
 
+// DOS's command line buffer holds 127 characters and the CR.
+inline constexpr size_t kLineLimit = 127;
+
 // A command line as the interpreter splits it. `name` is the command word as typed; an internal
 // command's word may run straight into its argument ("cd\zelvora", "cd..", "echo.", "dir/w").
 struct CommandLine {

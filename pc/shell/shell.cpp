@@ -11,7 +11,6 @@
 namespace pc::shell {
 namespace {
 
-constexpr size_t kLineLimit = 127;  // DOS's buffer holds 127 characters and the CR
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 

@@ -119,6 +119,9 @@ TEST_F(ZelpcSession, TheEndOfARunOnAFullDriveWritesTheRunOnceThereIsRoom) {
   const std::string capacity = ",capacity=" + std::to_string(DiskBytes() + 100);
   const ZelpcOutcome run = Run(capacity,
                                std::string(kRunToItsFailedEnd) +
+                               "advance 2\n"
+                               "line dir data\n"
+                               "screen\n"
                                "line del readme.txt\n"
                                "wakeups 1\n"
                                "advance 1\n"
@@ -126,9 +129,12 @@ TEST_F(ZelpcSession, TheEndOfARunOnAFullDriveWritesTheRunOnceThereIsRoom) {
                                "screen\n");
   ASSERT_TRUE(EndedCleanly(run));
   const std::vector<std::string> screens = Screens(run.out);
-  ASSERT_EQ(screens.size(), 2u) << run.out;
+  ASSERT_EQ(screens.size(), 3u) << run.out;
   EXPECT_TRUE(ShowsWriteFailedBox(screens[0])) << screens[0];
-  EXPECT_NE(screens[1].find("00100403 DAT           188"), std::string::npos) << screens[1];
+  EXPECT_EQ(screens[1].find("00100403"), std::string::npos)
+      << "the failed write leaves no empty file behind:\n"
+      << screens[1];
+  EXPECT_NE(screens[2].find("00100403 DAT           188"), std::string::npos) << screens[2];
   EXPECT_EQ(fs::file_size(Data() / kDataFile), 38 + 6 * kRecordBytes);
 }
 

@@ -119,5 +119,23 @@ TEST_F(BatchTest, ExitInABatchEndsThePrompt) {
   EXPECT_EQ(d.Screen(), ScreenOf({"A:\\>bye", "bye"}));
 }
 
+// A batch file that starts itself with ever longer parameters: the line is cut to what a command
+// line holds, so each round stays the same size.
+TEST_F(BatchTest, ParametersThatGrowEveryRoundAreCutToACommandLine) {
+  a.Write("GROW.BAT", "@echo %1\r\n@grow %1%1x\r\n");
+  pc::scripted::ScriptedDriver& d = Start();
+  d.TypeLine("grow");
+  d.Advance(2);  // a hundred rounds: doubling, the text would pass any memory
+  d.Press("Ctrl-C");
+  d.Press("y");
+  // "@grow " and 121 characters of parameter: the last echo before the break fills a row and 41
+  // columns of the next.
+  int broken = 1;
+  while (broken < 25 && !d.Row(broken).starts_with("^C")) ++broken;
+  ASSERT_GT(broken, 2) << d.Screen();
+  EXPECT_EQ(d.Row(broken - 2), std::string(80, 'x'));
+  EXPECT_EQ(d.Row(broken - 1), std::string(41, 'x') + std::string(39, ' '));
+}
+
 }  // namespace
 }  // namespace shell_test
