@@ -1,6 +1,6 @@
 #pragma once
-// The labels of the 12 card description fields (UTF-8), as the A/d menu and the specification
-// box show them in front of each field.
+// The labels of the 12 card description fields (UTF-8), as the A/d menu and the card's
+// specification box show them in front of each field.
 #include <array>
 #include <string_view>
 

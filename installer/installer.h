@@ -78,9 +78,9 @@ inline constexpr int16_t kSystemTitle = 5;
 inline constexpr int16_t kRunTitle = 6;
 inline constexpr int16_t kTitleCount = 6;
 
-// The columns of the boxes beside the menus. Help boxes, the progress box and the specification
-// box stand at HelpColumn: the help column, where they are drawn in the help colours, or the
-// programmer's column, where its specification box takes the menu box colours.
+// The columns of the boxes beside the menus. Help boxes, the progress box and the card's
+// specification box stand at HelpColumn: the help column, where they are drawn in the help
+// colours, or the programmer's column, where its specification box takes the menu box colours.
 inline constexpr int16_t kHelpColumn = 24;
 inline constexpr int16_t kProgrammerBoxColumn = 2;
 // The how-to-install guide stands at GuideColumn: the guide column, from which it waits as the

@@ -15,12 +15,12 @@ void DeadlineTimer::ArmIn(int64_t micros) {
   if (fd_ < 0) return;
   // A zero time disarms: the shortest wait is a nanosecond.
   const int64_t nanos = micros > 0 ? micros * 1000 : 1;
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(nanos / 1'000'000'000);
-  spec.it_value.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(nanos / 1'000'000'000);
+  when.it_value.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
   // Setting the time also takes back an expiry not yet read, so the descriptor is not readable
   // until the new time.
-  armed_ = timerfd_settime(fd_, 0, &spec, nullptr) == 0;
+  armed_ = timerfd_settime(fd_, 0, &when, nullptr) == 0;
 }
 
 void DeadlineTimer::Disarm() {
