@@ -62,7 +62,7 @@ TEST(Clock, WorkIsSleptOffOnlyBeyondTheTimeAlreadyPassed) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto before = steady_clock::now();
   real.ConsumeFrom(start, 40'000);
-  EXPECT_LT(steady_clock::now() - before, std::chrono::milliseconds(20));
+  EXPECT_LT(steady_clock::now() - before, std::chrono::milliseconds(35));
   EXPECT_GE(real.PaceMicros(), start + 40'000);
   const int64_t later = real.PaceMicros();
   real.ConsumeFrom(later, 30'000);

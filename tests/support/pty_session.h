@@ -137,21 +137,30 @@ class PtySession {
     }
   }
 
-  // Waits until the program has read everything typed; false when it did not in time.
+  // Waits until the program has read everything typed; false when it did not in time. Typed
+  // bytes reach the terminal's input queue a moment after they are written, so an empty queue
+  // counts only once it has stayed empty for a while.
   bool WaitUntilTypingRead() {
     const int slave = open(slave_name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave < 0) return false;
+    constexpr auto kSettle = std::chrono::milliseconds(250);
     const auto until = Clock::now() + kPatience;
+    std::optional<Clock::time_point> empty_since;
     bool read_all = false;
     for (;;) {
       int unread = 0;
       if (ioctl(slave, FIONREAD, &unread) != 0) break;
-      if (unread == 0) {
+      const auto now = Clock::now();
+      if (unread != 0) {
+        empty_since.reset();
+      } else if (!empty_since) {
+        empty_since = now;
+      } else if (now - *empty_since >= kSettle) {
         read_all = true;
         break;
       }
-      if (Clock::now() >= until) break;
-      ReadSome(Clock::now() + std::chrono::milliseconds(10));
+      if (now >= until) break;
+      ReadSome(now + std::chrono::milliseconds(10));
     }
     close(slave);
     return read_all;
