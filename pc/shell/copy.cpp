@@ -1,8 +1,9 @@
 // COPY: one file, or every file a wildcard matches, into a directory, onto a name template or
-// into one file.
+// into one file; files joined with '+' into one.
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "pc/machine.h"
 #include "pc/runtime_error.h"
@@ -102,6 +103,43 @@ Target FindTarget(const dos::Dos& dos, const std::string& destination) {
   return target;
 }
 
+// COPY's operands: a '+', with or without blanks around it, joins the names beside it into one
+// source ("a.txt+b.txt", "a.txt + b.txt").
+std::vector<std::string> CopyOperands(const std::vector<std::string>& names) {
+  std::vector<std::string> operands;
+  for (const std::string& name : names) {
+    if (!operands.empty() && (operands.back().back() == '+' || name.front() == '+')) {
+      operands.back() += name;
+    } else {
+      operands.push_back(name);
+    }
+  }
+  return operands;
+}
+
+// The names that '+' joins in a source (no DOS name holds a '+').
+std::vector<std::string> JoinedParts(const std::string& source) {
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  while (begin <= source.size()) {
+    size_t end = source.find('+', begin);
+    if (end == std::string::npos) end = source.size();
+    if (end > begin) parts.push_back(source.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return parts;
+}
+
+std::string DestinationOf(const Target& target, const std::string& source_name) {
+  switch (target.kind) {
+    case TargetKind::kDirectory: return JoinPath(target.path, source_name);
+    case TargetKind::kTemplate:
+      return JoinPath(target.path, ApplyNameTemplate(target.name_template, source_name));
+    case TargetKind::kFile: break;
+  }
+  return target.path;
+}
+
 std::string CopiedLine(int count) {
   char text[40];
   std::snprintf(text, sizeof text, "%9d file(s) copied", count);
@@ -158,25 +196,47 @@ bool Shell::Impl::CopyOneFile(const std::string& source, const std::string& dest
   return true;
 }
 
+void Shell::Impl::JoinCopy(const std::vector<std::string>& sources,
+                           const std::string& destination) {
+  dos::Dos& dos = machine.dos();
+  // Every source is read before the destination is written, so that a destination that is one
+  // of the sources gives its own bytes at its place.
+  std::string joined;
+  bool any = false;
+  for (const std::string& source : sources) {
+    Line(SplitLastPart(source).last);
+    try {
+      joined += dos.ReadFile(source);
+      any = true;
+    } catch (const RuntimeError& error) {
+      Line(FileErrorText(error.number()));
+    }
+  }
+  Line(CopiedLine(any && WriteCopy(destination, joined) ? 1 : 0));
+}
+
 void Shell::Impl::CopyCommand(const CommandLine& command) {
   dos::Dos& dos = machine.dos();
-  const std::vector<std::string> names = NamesOf(command);
-  if (names.empty()) {
+  const std::vector<std::string> operands = CopyOperands(NamesOf(command));
+  if (operands.empty()) {
     Line("Required parameter missing");
     return;
   }
-  if (names.size() > 2) {
-    Line("Too many parameters - " + names[2]);
+  if (operands.size() > 2) {
+    Line("Too many parameters - " + operands[2]);
     return;
   }
 
-  Sources sources;
-  try {
-    sources = FindSources(dos, names[0]);
-  } catch (const RuntimeError&) {
-    sources.names.clear();
+  const std::vector<std::string> parts = JoinedParts(operands[0]);
+  std::vector<Sources> found;
+  for (const std::string& part : parts) {
+    try {
+      Sources sources = FindSources(dos, part);
+      if (!sources.names.empty()) found.push_back(std::move(sources));
+    } catch (const RuntimeError&) {
+    }
   }
-  if (sources.names.empty()) {
+  if (found.empty()) {
     Line("File not found");
     Line(CopiedLine(0));
     return;
@@ -184,46 +244,30 @@ void Shell::Impl::CopyCommand(const CommandLine& command) {
 
   Target target;
   try {
-    target = FindTarget(dos, names.size() > 1 ? names[1] : std::string());
+    target = FindTarget(dos, operands.size() > 1 ? operands[1] : std::string());
   } catch (const TargetError& error) {
     Line(error.message);
     Line(CopiedLine(0));
     return;
   }
 
-  int copied = 0;
-  if (target.kind == TargetKind::kFile && sources.names.size() > 1) {
-    // Several files onto one name: DOS joins them into that file.
-    std::string joined;
-    bool any = false;
-    for (const std::string& name : sources.names) {
-      const std::string source = JoinPath(sources.directory, name);
-      Line(name);
-      if (SameFile(source, target.path)) continue;
-      try {
-        joined += dos.ReadFile(source);
-        any = true;
-      } catch (const RuntimeError& error) {
-        Line(FileErrorText(error.number()));
-      }
+  const Sources& first = found.front();
+  if (parts.size() > 1 || (target.kind == TargetKind::kFile && first.names.size() > 1)) {
+    // Several files onto one name: DOS joins them into that file, named after the first source
+    // when the destination is a directory or a template.
+    std::vector<std::string> sources;
+    for (const Sources& part : found) {
+      for (const std::string& name : part.names) sources.push_back(JoinPath(part.directory, name));
     }
-    if (any && WriteCopy(target.path, joined)) copied = 1;
-    Line(CopiedLine(copied));
+    JoinCopy(sources, DestinationOf(target, first.names.front()));
     return;
   }
 
-  for (const std::string& name : sources.names) {
-    const std::string source = JoinPath(sources.directory, name);
-    std::string destination;
-    switch (target.kind) {
-      case TargetKind::kDirectory: destination = JoinPath(target.path, name); break;
-      case TargetKind::kTemplate:
-        destination =
-            JoinPath(target.path, ApplyNameTemplate(target.name_template, name));
-        break;
-      case TargetKind::kFile: destination = target.path; break;
-    }
-    if (sources.wildcard) Line(name);
+  int copied = 0;
+  for (const std::string& name : first.names) {
+    const std::string source = JoinPath(first.directory, name);
+    const std::string destination = DestinationOf(target, name);
+    if (first.wildcard) Line(name);
     if (SameFile(source, destination)) {
       Line("File cannot be copied onto itself");
       break;

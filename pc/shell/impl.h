@@ -130,6 +130,8 @@ struct Shell::Impl {
   bool CopyOneFile(const std::string& source, const std::string& destination);
   bool WriteCopy(const std::string& destination, std::string_view bytes);
   bool SameFile(const std::string& a, const std::string& b) const;
+  // Joins the files at `sources` (full DOS paths), in order, into `destination`.
+  void JoinCopy(const std::vector<std::string>& sources, const std::string& destination);
 
   // Keeps an echo state on the frame stack while it lives.
   class EchoFrame {

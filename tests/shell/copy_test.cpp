@@ -146,6 +146,46 @@ TEST_F(CopyTest, SeveralFilesOntoOneNameAreJoined) {
                         }));
 }
 
+TEST_F(CopyTest, FilesJoinedOntoOneOfThemKeepItsBytesAtItsPlace) {
+  const std::string one = "1\r\n", two = "22\x1a", six = "six";
+  struct Case {
+    const char* command;
+    const char* host_file;  // under C
+    std::string joined;
+    std::vector<std::string> names;  // as COPY shows them
+  } cases[] = {
+      {"copy one.txt+two.txt+six.txt one.txt", "ONE.TXT", one + two + six,
+       {"ONE.TXT", "TWO.TXT", "SIX.TXT"}},
+      {"copy one.txt + two.txt + six.txt two.txt", "TWO.TXT", one + two + six,
+       {"ONE.TXT", "TWO.TXT", "SIX.TXT"}},
+      {"copy six.txt+ one.txt +two.txt two.txt", "TWO.TXT", six + one + two,
+       {"SIX.TXT", "ONE.TXT", "TWO.TXT"}},
+      {"copy *.txt one.txt", "ONE.TXT", one + six + two, {"ONE.TXT", "SIX.TXT", "TWO.TXT"}},
+      {"copy *.txt six.txt", "SIX.TXT", one + six + two, {"ONE.TXT", "SIX.TXT", "TWO.TXT"}},
+      {"copy *.txt two.txt", "TWO.TXT", one + six + two, {"ONE.TXT", "SIX.TXT", "TWO.TXT"}},
+      // No destination, or a directory: the first source's name there.
+      {"copy two.txt+one.txt", "TWO.TXT", two + one, {"TWO.TXT", "ONE.TXT"}},
+      {"copy six.txt+t*.txt sub", "SUB/SIX.TXT", six + two, {"SIX.TXT", "TWO.TXT"}},
+      // A name that matches nothing adds nothing.
+      {"copy six.txt+none.txt+one.txt all.dat", "ALL.DAT", six + one, {"SIX.TXT", "ONE.TXT"}},
+  };
+  Run("md C:\\sub");
+  Run("C:");
+  pc::scripted::ScriptedDriver& d = Start();
+  for (const Case& test : cases) {
+    c.Write("ONE.TXT", one);
+    c.Write("TWO.TXT", two);
+    c.Write("SIX.TXT", six);
+    d.TypeLine("cls");
+    d.TypeLine(test.command);
+    EXPECT_EQ(c.Read(test.host_file), test.joined) << test.command;
+    std::vector<std::string> rows = {std::string("C:\\>") + test.command};
+    rows.insert(rows.end(), test.names.begin(), test.names.end());
+    rows.insert(rows.end(), {"        1 file(s) copied", "", "C:\\>"});
+    EXPECT_EQ(d.Screen(), ScreenOf(rows)) << test.command;
+  }
+}
+
 TEST_F(CopyTest, CopyOntoItselfIsRefused) {
   machine.dos().ChangeDirectory("\\ZELVORA");
   pc::scripted::ScriptedDriver& d = Start();
