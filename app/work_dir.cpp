@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace app {
 namespace fs = std::filesystem;
@@ -92,6 +93,56 @@ std::unique_ptr<WorkDirLock> Lock(const fs::path& work) {
   return lock;
 }
 
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// A descriptor closed when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// One file's bytes into a new file made with the ordinary mode (0666 under the umask).
+std::error_code CopyFileBytes(const fs::path& from, const fs::path& to) {
+  const Descriptor in{open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0) return LastError();
+  Descriptor out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+  if (out.fd < 0) return LastError();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(in.fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return LastError();
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(out.fd, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno != EINTR) return LastError();
+      if (put > 0) done += put;
+    }
+  }
+  if (close(std::exchange(out.fd, -1)) != 0) return LastError();
+  return {};
+}
+
+// Copies what is in `from` into the directory `to` with the user's ordinary modes, not the
+// source's: an installed disk may be read-only, and drive A: is written to. Links are followed.
+void CopyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path target = to / it->path().filename();
+    const fs::file_status status = it->status(ec);
+    if (ec) return;
+    if (fs::is_directory(status)) {
+      if (fs::create_directory(target, ec); !ec) CopyTree(it->path(), target, ec);
+    } else if (fs::is_regular_file(status)) {
+      ec = CopyFileBytes(it->path(), target);
+    } else {
+      ec = std::make_error_code(std::errc::not_supported);  // a device or a pipe is no disk file
+    }
+    if (ec) return;
+  }
+}
+
 // Copies the disk beside A/ and renames the whole copy, so that a copy cut short is never taken
 // for drive A:.
 void MakeDriveA(const fs::path& dist, const fs::path& work) {
@@ -99,7 +150,7 @@ void MakeDriveA(const fs::path& dist, const fs::path& work) {
   std::error_code ec;
   fs::remove_all(partial, ec);  // left by a zelpc that stopped while copying
   fs::create_directory(partial, ec);
-  if (!ec) fs::copy(dist, partial, fs::copy_options::recursive, ec);
+  if (!ec) CopyTree(dist, partial, ec);
   if (!ec) fs::rename(partial, work / "A", ec);
   if (ec) {
     std::error_code ignored;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,6 +55,22 @@ std::string PlaceProgram(const fs::path& root) {
   fs::create_hard_link(ZEL_ZELPC_BINARY, program, ec);
   if (ec) fs::copy_file(ZEL_ZELPC_BINARY, program);
   return program.string();
+}
+
+// Gives every folder at and under `root` the mode `folders` and every file `files`.
+void SetModes(const fs::path& root, fs::perms folders, fs::perms files) {
+  fs::permissions(root, folders);
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    fs::permissions(entry.path(), entry.is_directory() ? folders : files);
+  }
+}
+
+// The distribution disk of this build in an installed tree under `root` (see PlaceProgram).
+fs::path PlaceDistributionDisk(const fs::path& root) {
+  const fs::path dist = root / "share" / "zelvora" / "dist";
+  fs::create_directories(dist.parent_path());
+  fs::copy(fs::path(ZEL_SOURCE_DIR) / "dist", dist, fs::copy_options::recursive);
+  return dist;
 }
 
 class ZelpcWorkDirTest : public ::testing::Test {
@@ -168,9 +185,7 @@ TEST_F(ZelpcWorkDirTest, AMissingDistributionDiskIsReportedBeforeAnythingIsWritt
 
 TEST_F(ZelpcWorkDirTest, ACopyCutShortLeavesNoDriveA) {
   const std::string program = PlaceProgram(dir_ / "tree");
-  const fs::path dist = fs::path(dir_ / "tree") / "share" / "zelvora" / "dist";
-  fs::create_directories(dist.parent_path());
-  fs::copy(fs::path(ZEL_SOURCE_DIR) / "dist", dist, fs::copy_options::recursive);
+  const fs::path dist = PlaceDistributionDisk(dir_ / "tree");
   const fs::path fifo = dist / "ZELVORA" / "DATA" / "PIPE";  // a file that cannot be copied
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
 
@@ -184,6 +199,41 @@ TEST_F(ZelpcWorkDirTest, ACopyCutShortLeavesNoDriveA) {
   run = Start(work_, "line dir\nscreen\n", program);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("ZELTSR   EXE"), std::string::npos) << run.out;
+}
+
+TEST_F(ZelpcWorkDirTest, AReadOnlyInstalledDiskGivesDriveATheUsersOwnModes) {
+  const std::string program = PlaceProgram(dir_ / "tree");
+  const fs::path dist = PlaceDistributionDisk(dir_ / "tree");
+  SetModes(dist, fs::perms(0555), fs::perms(0444));  // as a package store installs it
+  const mode_t user_mask = umask(027);
+  Outcome run = Start(work_, "screen\n", program);
+  umask(user_mask);
+  SetModes(dist, fs::perms(0755), fs::perms(0644));  // so that the test can remove it
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // Root ignores mode bits, so the bits themselves tell whether the user could write.
+  const fs::path a = work_ / "A";
+  const auto octal = [](const fs::path& path) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(fs::status(path).permissions()));
+    return std::string(text);
+  };
+  EXPECT_EQ(octal(a), "0750");
+  for (const auto& entry : fs::recursive_directory_iterator(a)) {
+    EXPECT_EQ(octal(entry.path()), entry.is_directory() ? "0750" : "0640") << entry.path();
+  }
+
+  // Onto a file of the disk and into a folder of it (as a user who is not root, the real proof).
+  run = Start(work_,
+              "line copy readme.txt+help.txt readme.txt\n"
+              "line copy help.txt data\\new.txt\n"
+              "screen\n",
+              program);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path zelvora = dist / "ZELVORA";
+  EXPECT_EQ(ReadHostFile(a / "ZELVORA" / "readme.txt"),
+            ReadHostFile(zelvora / "readme.txt") + ReadHostFile(zelvora / "help.txt"));
+  EXPECT_EQ(ReadHostFile(a / "ZELVORA" / "DATA" / "NEW.TXT"), ReadHostFile(zelvora / "help.txt"));
 }
 
 }  // namespace
