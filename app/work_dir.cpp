@@ -24,8 +24,8 @@ constexpr long long kDisketteBytes = 1'457'664;  // a 1.44 MB diskette
 
 constexpr std::string_view kMarkerText =
     "This directory is zelpc's: A/ is drive A: of the virtual PC, made from the distribution\n"
-    "disk when it is missing, and C/ is drive C:. zelpc keeps both and locks this file while it\n"
-    "runs. Remove A/ for a fresh copy of the distribution disk at the next start.\n";
+    "disk when it is missing, and C/ is drive C:. zelpc keeps both and locks this directory while\n"
+    "it runs. Remove A/ for a fresh copy of the distribution disk at the next start.\n";
 
 // A copy in progress; renamed to A/ only once it is whole.
 constexpr const char* kPartialCopy = "A.incomplete";
@@ -71,28 +71,6 @@ void CheckDistributionDisk(const fs::path& dist) {
   if (ec) Refuse(where + " cannot be read: " + ec.message());
 }
 
-std::unique_ptr<WorkDirLock> Lock(const fs::path& work) {
-  const fs::path marker = work / kWorkDirMarker;
-  const int fd = open(marker.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Refuse("cannot write " + marker.string() + ": " + std::strerror(errno));
-  auto lock = std::make_unique<WorkDirLock>(fd);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) {
-      Refuse("the working directory " + work.string() +
-             " is in use by another zelpc (give another --workdir)");
-    }
-    Refuse("cannot lock " + marker.string() + ": " + std::strerror(errno));
-  }
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && info.st_size == 0) {
-    const ssize_t written = write(fd, kMarkerText.data(), kMarkerText.size());
-    if (written != static_cast<ssize_t>(kMarkerText.size())) {
-      Refuse("cannot write " + marker.string() + ": " + std::strerror(errno));
-    }
-  }
-  return lock;
-}
-
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 // A descriptor closed when it goes.
@@ -102,6 +80,43 @@ struct Descriptor {
     if (fd >= 0) close(fd);
   }
 };
+
+// On the directory itself, not on the marker: a lock on the marker would go with the file when it
+// is removed or an editor saves a new one in its place.
+std::unique_ptr<WorkDirLock> Lock(const fs::path& work) {
+  const int fd = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Refuse("cannot open the working directory " + work.string() + ": " + std::strerror(errno));
+  }
+  auto lock = std::make_unique<WorkDirLock>(fd);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      Refuse("the working directory " + work.string() +
+             " is in use by another zelpc (give another --workdir)");
+    }
+    Refuse("cannot lock the working directory " + work.string() + ": " + std::strerror(errno));
+  }
+  return lock;
+}
+
+// Writes the marker's text when it is missing or empty. A link is not followed: its text would
+// land outside the working directory.
+void WriteMarker(const fs::path& work) {
+  const fs::path marker = work / kWorkDirMarker;
+  const Descriptor file{open(marker.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)};
+  if (file.fd < 0 && errno == ELOOP) {
+    Refuse(marker.string() +
+           " is a symbolic link; zelpc does not follow it (remove it or give another --workdir)");
+  }
+  if (file.fd < 0) Refuse("cannot write " + marker.string() + ": " + std::strerror(errno));
+  struct stat info {};
+  if (fstat(file.fd, &info) == 0 && info.st_size == 0) {
+    const ssize_t written = write(file.fd, kMarkerText.data(), kMarkerText.size());
+    if (written != static_cast<ssize_t>(kMarkerText.size())) {
+      Refuse("cannot write " + marker.string() + ": " + std::strerror(errno));
+    }
+  }
+}
 
 // One file's bytes into a new file made with the ordinary mode (0666 under the umask).
 std::error_code CopyFileBytes(const fs::path& from, const fs::path& to) {
@@ -180,6 +195,7 @@ std::unique_ptr<WorkDirLock> PrepareDefaultDrives(SessionOptions& options,
   fs::create_directories(work, ec);
   if (ec) Refuse("cannot make the working directory " + work.string() + ": " + ec.message());
   auto lock = Lock(work);
+  WriteMarker(work);
   // Looked at again under the lock: another zelpc may have made A/ in the meantime.
   if (!fs::exists(a, ec)) MakeDriveA(dist_dir, work);
   if (!fs::is_directory(a, ec)) Refuse("drive A:'s folder " + a.string() + " is not a directory");

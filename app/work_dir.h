@@ -1,7 +1,8 @@
 #pragma once
 // zelpc's working directory: the default drives A: and C: in A/ and C/, and a marker file that
-// names the directory as zelpc's and is locked while a zelpc runs on it. zelpc writes only into a
-// directory that it made (or that was empty) and deletes nothing the user could have made.
+// names the directory as zelpc's; the directory is locked while a zelpc runs on it. zelpc writes
+// only into a directory that it made (or that was empty) and deletes nothing the user could have
+// made.
 #include <memory>
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace app {
 
-// The file in the working directory that marks it as zelpc's; also the lock.
+// The file in the working directory that marks it as zelpc's.
 inline constexpr const char* kWorkDirMarker = "zelpc-workdir.txt";
 
 // Holds the working directory's lock; a second zelpc on the directory is refused while it lives.

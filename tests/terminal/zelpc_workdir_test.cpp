@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/host_dir.h"
@@ -148,19 +150,57 @@ TEST_F(ZelpcWorkDirTest, ABackgroundRunsScanDataFileIsKeptAtTheNextStart) {
 }
 
 TEST_F(ZelpcWorkDirTest, ASecondZelpcOnTheDirectoryIsRefusedWhileTheFirstRuns) {
-  testsupport::RunningZelpc first({"--workdir", work_.string(), "--script", "-"});
-  first.Feed("line echo first is up\nscreen\n");
-  ASSERT_TRUE(first.WaitForOutput("\nfirst is up"));
+  // However the marker is treated meanwhile: the lock is the directory's.
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> treatments = {
+      {"kept", [](const fs::path&) {}},
+      {"removed", [](const fs::path& marker) { fs::remove(marker); }},
+      {"saved anew",
+       [](const fs::path& marker) {
+         const fs::path saved = marker.string() + ".new";
+         WriteHostFile(saved, ReadHostFile(marker) + "edited\n");
+         fs::rename(saved, marker);
+       }},
+  };
+  for (const auto& [treatment, treat] : treatments) {
+    fs::remove_all(work_);
+    testsupport::RunningZelpc first({"--workdir", work_.string(), "--script", "-"});
+    first.Feed("line echo first is up\nscreen\n");
+    ASSERT_TRUE(first.WaitForOutput("\nfirst is up")) << treatment;
+    treat(work_ / kMarker);
 
-  const Outcome second = Start(work_, "line echo second\nscreen\n");
-  EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.err.find("is in use by another zelpc"), std::string::npos) << second.err;
-  EXPECT_EQ(second.out, "");
+    const Outcome second = Start(work_, "line echo second\nscreen\n");
+    EXPECT_EQ(second.status, 1) << treatment;
+    EXPECT_NE(second.err.find("the working directory " + work_.string() +
+                              " is in use by another zelpc (give another --workdir)"),
+              std::string::npos)
+        << treatment << ": " << second.err;
+    EXPECT_EQ(second.out, "") << treatment;
 
-  first.EndInput();
-  EXPECT_EQ(first.Finish().status, 0);
-  const Outcome third = Start(work_, "line echo third\nscreen\n");
-  EXPECT_EQ(third.status, 0) << "the lock goes with the first zelpc: " << third.err;
+    first.EndInput();
+    EXPECT_EQ(first.Finish().status, 0) << treatment;
+    const Outcome third = Start(work_, "line echo third\nscreen\n");
+    EXPECT_EQ(third.status, 0) << treatment << ": the lock goes with the first zelpc: " << third.err;
+  }
+}
+
+TEST_F(ZelpcWorkDirTest, AMarkerThatIsALinkIsRefusedAndWhatItNamesIsLeftAlone) {
+  const fs::path outside = dir_ / "outside.txt";
+  for (const bool target_exists : {true, false}) {
+    fs::remove_all(work_);
+    fs::remove(outside);
+    if (target_exists) WriteHostFile(outside, "");  // an empty marker would be written
+    fs::create_directories(work_);
+    fs::create_symlink(outside, work_ / kMarker);
+
+    const Outcome run = Start(work_, "screen\n");
+    EXPECT_EQ(run.status, 1) << target_exists;
+    EXPECT_NE(run.err.find((work_ / kMarker).string() + " is a symbolic link"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(fs::exists(outside) ? "a file of " + ReadHostFile(outside) : "nothing",
+              target_exists ? "a file of " : "nothing");
+    EXPECT_TRUE(fs::is_symlink(work_ / kMarker));
+  }
 }
 
 TEST_F(ZelpcWorkDirTest, AMissingDistributionDiskIsReportedBeforeAnythingIsWritten) {
