@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/host_dir.h"
@@ -151,21 +150,28 @@ TEST_F(ZelpcWorkDirTest, ABackgroundRunsScanDataFileIsKeptAtTheNextStart) {
 
 TEST_F(ZelpcWorkDirTest, ASecondZelpcOnTheDirectoryIsRefusedWhileTheFirstRuns) {
   // However the marker is treated meanwhile: the lock is the directory's.
-  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> treatments = {
-      {"kept", [](const fs::path&) {}},
-      {"removed", [](const fs::path& marker) { fs::remove(marker); }},
+  struct Treatment {
+    const char* name;
+    std::function<void(const fs::path&)> treat;
+    const char* added;  // to the marker's text once the third zelpc has started
+  };
+  const std::vector<Treatment> treatments = {
+      {"kept", [](const fs::path&) {}, ""},
+      {"removed", [](const fs::path& marker) { fs::remove(marker); }, ""},
       {"saved anew",
        [](const fs::path& marker) {
          const fs::path saved = marker.string() + ".new";
          WriteHostFile(saved, ReadHostFile(marker) + "edited\n");
          fs::rename(saved, marker);
-       }},
+       },
+       "edited\n"},
   };
-  for (const auto& [treatment, treat] : treatments) {
+  for (const auto& [treatment, treat, added] : treatments) {
     fs::remove_all(work_);
     testsupport::RunningZelpc first({"--workdir", work_.string(), "--script", "-"});
     first.Feed("line echo first is up\nscreen\n");
     ASSERT_TRUE(first.WaitForOutput("\nfirst is up")) << treatment;
+    const std::string text = ReadHostFile(work_ / kMarker);
     treat(work_ / kMarker);
 
     const Outcome second = Start(work_, "line echo second\nscreen\n");
@@ -180,6 +186,7 @@ TEST_F(ZelpcWorkDirTest, ASecondZelpcOnTheDirectoryIsRefusedWhileTheFirstRuns) {
     EXPECT_EQ(first.Finish().status, 0) << treatment;
     const Outcome third = Start(work_, "line echo third\nscreen\n");
     EXPECT_EQ(third.status, 0) << treatment << ": the lock goes with the first zelpc: " << third.err;
+    EXPECT_EQ(ReadHostFile(work_ / kMarker), text + added) << treatment;
   }
 }
 
@@ -200,6 +207,7 @@ TEST_F(ZelpcWorkDirTest, AMarkerThatIsALinkIsRefusedAndWhatItNamesIsLeftAlone) {
     EXPECT_EQ(fs::exists(outside) ? "a file of " + ReadHostFile(outside) : "nothing",
               target_exists ? "a file of " : "nothing");
     EXPECT_TRUE(fs::is_symlink(work_ / kMarker));
+    EXPECT_FALSE(fs::exists(work_ / "A"));
   }
 }
 
