@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "\n"
     "  --drive L=DIR[,diskette][,ro][,capacity=BYTES]\n"
     "                       map drive L: to the host directory DIR (repeatable):\n"
-    "                       a diskette drive, write-protected, of the given size\n"
+    "                       a diskette drive (A: or B:), write-protected, of the\n"
+    "                       given size\n"
     "  --start PATH         the drive and directory the prompt starts in\n"
     "                       (default A:\\ZELVORA)\n"
     "  --workdir DIR        where the default drives live (default $HOME/.zelpc): a\n"
@@ -122,6 +123,9 @@ app::DriveMapping ParseDrive(const std::string& text) {
     } else {
       Fail("--drive: unknown setting \"" + flag + "\"");
     }
+  }
+  if (drive.diskette && drive.letter != 'A' && drive.letter != 'B') {
+    Fail(std::string("--drive: a diskette drive is A: or B:, not ") + drive.letter + ":");
   }
   std::error_code error;
   if (!fs::is_directory(drive.host_dir, error)) Fail("--drive: not a directory: " + drive.host_dir);
@@ -220,9 +224,18 @@ CommandLine Parse(int argc, char** argv) {
       CheckPrinterFile(s.printer_file);
     } else if (name == "--script") {
       line.script = value();
+      std::error_code error;
+      if (fs::is_directory(line.script, error)) {
+        Fail("--script: a directory, not a file: " + line.script);
+      }
     } else {
       Fail("unknown option " + name + " (see --help)");
     }
+  }
+  try {
+    app::ParseCardOptions(s);  // only checked here: the machine takes them when it is built
+  } catch (const std::runtime_error& e) {
+    Fail(e.what());
   }
   if (adapter) s.profile = pc::ProfileForAdapter(*adapter);
   if (ems) s.profile.ems_free_bytes = static_cast<uint32_t>(*ems);
@@ -240,7 +253,6 @@ struct Session {
 
 Session Build(app::SessionOptions& options) {
   Session session;
-  app::ParseCardOptions(options);  // a mistake there is reported before the drives are touched
   if (options.drives.empty()) {
     if (options.work_dir.empty()) {
       const char* home = std::getenv("HOME");

@@ -1,6 +1,8 @@
 #include "pc/scripted/scripted_driver.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -31,6 +33,23 @@ double ParseSeconds(const std::string& text) {
     throw std::invalid_argument("not a number of seconds: " + text);
   }
   return seconds;
+}
+
+// A count of wake-ups: a whole number from 1 up in decimal digits, and nothing else on the line.
+int ParseWakeUpCount(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  const std::string digits =
+      first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const bool all_digits = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+  int count = 0;
+  if (!all_digits ||
+      std::from_chars(digits.data(), digits.data() + digits.size(), count).ec != std::errc() ||
+      count < 1) {
+    throw std::invalid_argument("not a count of wake-ups: " + text);
+  }
+  return count;
 }
 
 }  // namespace
@@ -253,7 +272,7 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out, std::ost
       } else if (verb == "advance") {
         Advance(ParseSeconds(arg));
       } else if (verb == "wakeups") {
-        if (!WaitForWakeUps(std::stoi(arg))) {
+        if (!WaitForWakeUps(ParseWakeUpCount(arg))) {
           errors << "script line " << number << ": wakeups " << arg
                  << ": no more wake-ups can come\n";
           return false;

@@ -73,17 +73,16 @@ TEST_F(ZelpcOptionsTest, MistakesAreReportedWithoutStarting) {
       {{"--clock", "1998-13-01 00:00:00"}, 2, "--clock"},
       {{"--model-byte", "1FF"}, 2, "--model-byte"},
       {{"--host-ports", "31F-300"}, 2, "--host-ports"},
-      {{"--workdir", (dir_ / "w").string(), "--card", "kind=99", "--script", script}, 1, "--card"},
       {{"--workdir", (dir_ / "w").string()}, 2, "must be a terminal"},
       {{"--clock", "2024-02-30 12:00:00"}, 2, "--clock"},
       {{"--clock", "2023-02-29 12:00:00"}, 2, "--clock"},
       {{"--clock", "1998-04-31 12:00:00"}, 2, "--clock"},
-      {{"--workdir", (dir_ / "w").string(), "--card", "ch0=ramp:0:4095:0", "--script", script},
-       1, "ramp's period must be more than 0 seconds"},
-      {{"--workdir", (dir_ / "w").string(), "--card", "ch5=sine:2048:100:-2", "--script", script},
-       1, "sine's period must be more than 0 seconds"},
       {{"--printer", (dir_ / "missing" / "lpt1.txt").string()}, 2, "--printer: no such directory"},
       {{"--printer", dir_.string()}, 2, "--printer: a directory"},
+      {{"--workdir", (dir_ / "w").string(), "--script", dir_.string()}, 2,
+       "--script: a directory, not a file: " + dir_.string()},
+      {{"--drive", "C=" + dir_.string() + ",diskette", "--script", script}, 2,
+       "--drive: a diskette drive is A: or B:, not C:"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunZelpc(c.arguments);
@@ -92,6 +91,31 @@ TEST_F(ZelpcOptionsTest, MistakesAreReportedWithoutStarting) {
     EXPECT_EQ(run.out, "") << c.arguments[0];
   }
   EXPECT_FALSE(fs::exists(dir_ / "w")) << "a refused start makes no working directory";
+}
+
+// A bad --card value is an option mistake like any other: the option named once, its fault,
+// status 2, and nothing made.
+TEST_F(ZelpcOptionsTest, CardMistakesAreOptionMistakes) {
+  struct Case {
+    const char* option;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"kind=99", "zelpc: --card kind=99: kind is 0 to 8\n"},
+      {"colour", "zelpc: --card colour: not key=value\n"},
+      {"ch0=ramp:0:4095:0", "zelpc: --card ch0=ramp:0:4095:0: ramp's period must be more than 0 "
+                            "seconds\n"},
+      {"ch5=sine:2048:100:-2", "zelpc: --card ch5=sine:2048:100:-2: sine's period must be more "
+                               "than 0 seconds\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunZelpc(
+        {"--workdir", (dir_ / "w").string(), "--card", c.option, "--script", Script("screen\n")});
+    EXPECT_EQ(run.status, 2) << c.option;
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "w"));
 }
 
 TEST_F(ZelpcOptionsTest, ValidDatesAreAccepted) {
@@ -116,6 +140,13 @@ TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
       {"advance 1e300\nscreen\n", "bad argument \"1e300\""},
       {"advance 5s\nscreen\n", "bad argument \"5s\""},
       {"advance\nscreen\n", "bad argument \"\""},
+      {"wakeups 2x\nscreen\n", "script line 1: bad argument \"2x\""},
+      {"wakeups 1.5\nscreen\n", "bad argument \"1.5\""},
+      {"wakeups +1\nscreen\n", "bad argument \"+1\""},
+      {"wakeups -1\nscreen\n", "bad argument \"-1\""},
+      {"wakeups 0\nscreen\n", "bad argument \"0\""},
+      {"wakeups\nscreen\n", "bad argument \"\""},
+      {"wakeups 99999999999\nscreen\n", "bad argument \"99999999999\""},
   };
   for (const Case& c : cases) {
     const Outcome run =
