@@ -1,10 +1,13 @@
 // zelpc: the virtual PC on the host terminal, at the DOS prompt with the distribution disk in
 // drive A:, or headless on virtual time running a script.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +270,30 @@ Session Build(app::SessionOptions& options) {
   return session;
 }
 
+// A closed standard stream would be taken by the next file opened (the working directory's
+// lock, a drive's file) and written into. Each closed one is held by /dev/null opened the other
+// way round, so that using it still fails as it would have.
+void HoldClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+// What was written to standard output has reached it; otherwise a message and false.
+bool StandardOutputWritten() {
+  errno = 0;
+  if (std::cout.flush()) return true;
+  const int error = errno;
+  std::cerr << "zelpc: cannot write standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+  return false;
+}
+
 int RunScript(app::SessionOptions& options, const std::string& path) {
   std::ifstream file;
   if (path != "-") {
@@ -276,9 +303,8 @@ int RunScript(app::SessionOptions& options, const std::string& path) {
   std::istream& script = path == "-" ? std::cin : file;
   Session session = Build(options);
   pc::scripted::ScriptedDriver driver(*session.machine);
-  const bool ok = driver.RunScript(script, std::cout, std::cerr);
-  std::cout.flush();
-  return ok ? 0 : 1;
+  // The driver stops at a dump it cannot write and says so itself.
+  return driver.RunScript(script, std::cout, std::cerr) && StandardOutputWritten() ? 0 : 1;
 }
 
 int RunOnTerminal(app::SessionOptions& options) {
@@ -302,15 +328,16 @@ int RunOnTerminal(app::SessionOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   try {
     CommandLine line = Parse(argc, argv);
     if (line.help) {
       std::cout << kUsage;
-      return 0;
+      return StandardOutputWritten() ? 0 : 1;
     }
     if (line.version) {
       std::cout << "zelpc " << ZEL_VERSION << "\n";
-      return 0;
+      return StandardOutputWritten() ? 0 : 1;
     }
     if (!line.script.empty()) return RunScript(line.session, line.script);
     return RunOnTerminal(line.session);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -277,10 +279,17 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out, std::ost
                  << ": no more wake-ups can come\n";
           return false;
         }
-      } else if (verb == "screen") {
-        out << Screen() << "\n";
-      } else if (verb == "attrs") {
-        out << Attributes();
+      } else if (verb == "screen" || verb == "attrs") {
+        out << (verb == "screen" ? Screen() + "\n" : Attributes());
+        // Each dump is written out at once: a script whose output cannot be written stops at
+        // its first dump rather than running on with nothing to show for it.
+        errno = 0;
+        if (!out.flush()) {
+          const int error = errno;
+          errors << "script line " << number << ": cannot write the dump"
+                 << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+          return false;
+        }
       } else {
         errors << "script line " << number << ": unknown command \"" << verb << "\"\n";
         return false;

@@ -1,10 +1,15 @@
 // zelpc's command line, run headless with --script: the options reach the machine.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +165,85 @@ TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
                                 Script("advance 0\nadvance 2.5\nscreen\n")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
+}
+
+// zelpc with standard output on /dev/full or closed, standard input from the file `input`: its
+// exit status and what it wrote to standard error.
+Outcome RunWithUnwritableOutput(const std::vector<std::string>& arguments, bool closed,
+                                const std::string& input) {
+  Outcome outcome;
+  int err_pipe[2];
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) return outcome;
+  std::vector<std::string> args = {ZEL_ZELPC_BINARY};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(open(input.c_str(), O_RDONLY), 0);
+    if (closed) {
+      close(1);
+    } else {
+      dup2(open("/dev/full", O_WRONLY), 1);
+    }
+    dup2(err_pipe[1], 2);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(121);
+  }
+  close(err_pipe[1]);
+  char buffer[4096];
+  pollfd wait{err_pipe[0], POLLIN, 0};
+  while (poll(&wait, 1, 15000) > 0) {
+    const ssize_t n = read(err_pipe[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    outcome.err.append(buffer, static_cast<size_t>(n));
+  }
+  close(err_pipe[0]);
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+// Output that cannot be written is an error, not an empty pass; a script stops at its first
+// dump that cannot be written. (Read from standard input, the script leaves the closed output's
+// descriptor free for the next file opened.)
+TEST_F(ZelpcOptionsTest, OutputThatCannotBeWrittenFails) {
+  const std::string script = Script("line echo one\nscreen\nline md made\nscreen\n");
+  const std::vector<std::string> run_script = {"--workdir", (dir_ / "w").string(), "--script",
+                                               "-"};
+  struct Case {
+    std::vector<std::string> arguments;
+    bool closed;
+    std::string error;
+  };
+  const std::string full = "No space left on device\n", closed = "Bad file descriptor\n";
+  const Case cases[] = {
+      {{"--help"}, false, "zelpc: cannot write standard output: " + full},
+      {{"--help"}, true, "zelpc: cannot write standard output: " + closed},
+      {{"--version"}, false, "zelpc: cannot write standard output: " + full},
+      {{"--version"}, true, "zelpc: cannot write standard output: " + closed},
+      {run_script, false, "script line 2: cannot write the dump: " + full},
+      {run_script, true, "script line 2: cannot write the dump: " + closed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + (c.closed ? " closed" : " /dev/full"));
+    const Outcome run = RunWithUnwritableOutput(c.arguments, c.closed, script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.error);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "w" / "A" / "ZELVORA" / "MADE")) << "the script stopped";
+  // Nothing the script showed went into a file that took the closed output's place.
+  for (const auto& entry : fs::recursive_directory_iterator(dir_ / "w")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(text.find("echo one"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(ZelpcOptionsTest, VersionIsTheProjectVersion) {
