@@ -24,6 +24,7 @@
 #include "app/work_dir.h"
 #include "pc/machine.h"
 #include "pc/scripted/scripted_driver.h"
+#include "pc/terminal/terminal_entry.h"
 #include "pc/terminal/terminal_host.h"
 
 namespace {
@@ -311,6 +312,8 @@ int RunOnTerminal(app::SessionOptions& options) {
   if (!pc::terminal::TerminalHost::Available()) {
     Fail("standard input and output must be a terminal (or run a script with --script FILE)");
   }
+  // Before the working directory is made: a refused start writes nothing.
+  pc::terminal::RequireUsableTerminal(STDOUT_FILENO);
   Session session = Build(options);
   pc::Machine* machine = session.machine.get();
   int ending_signal = 0;

@@ -246,6 +246,7 @@ TEST_F(TerminalSessionTest, BoxesFollowTheLocalesCharacterSet) {
   }
 }
 
+// Refused before anything is written: the working directory is not made.
 TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
   struct Case {
     const char* term;
@@ -254,13 +255,16 @@ TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
   const Case cases[] = {
       {"dumb", "zelpc: cannot use the terminal type \"dumb\": it cannot move the cursor"},
       {"no-such-terminal", "zelpc: cannot use the terminal type \"no-such-terminal\""},
+      {"", "zelpc: cannot use the terminal type \"\""},
   };
+  const fs::path fresh = work_dir_ / "fresh";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    ZelpcSession session(25, 80, Arguments(), {{"TERM", c.term}});
+    ZelpcSession session(25, 80, {"--workdir", fresh.string()}, {{"TERM", c.term}});
     ASSERT_TRUE(session.started());
     EXPECT_TRUE(ExitedWith(session.WaitExit(), 1));
     EXPECT_EQ(session.output(), std::string(c.message) + "\r\n");
+    EXPECT_FALSE(fs::exists(fresh));
   }
 }
 
