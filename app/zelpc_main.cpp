@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -332,6 +333,9 @@ int RunOnTerminal(app::SessionOptions& options) {
 
 int main(int argc, char** argv) {
   HoldClosedStandardStreams();
+  // Past a file-size limit a write fails with EFBIG, which the DOS drives report as a full disk,
+  // instead of the signal ending zelpc with the terminal left raw.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     CommandLine line = Parse(argc, argv);
     if (line.help) {
