@@ -1,9 +1,5 @@
 // zelpc's command line, run headless with --script: the options reach the machine.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -167,72 +163,34 @@ TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
   EXPECT_EQ(run.err, "");
 }
 
-// zelpc with standard output on /dev/full or closed, standard input from the file `input`: its
-// exit status and what it wrote to standard error.
-Outcome RunWithUnwritableOutput(const std::vector<std::string>& arguments, bool closed,
-                                const std::string& input) {
-  Outcome outcome;
-  int err_pipe[2];
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) return outcome;
-  std::vector<std::string> args = {ZEL_ZELPC_BINARY};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(open(input.c_str(), O_RDONLY), 0);
-    if (closed) {
-      close(1);
-    } else {
-      dup2(open("/dev/full", O_WRONLY), 1);
-    }
-    dup2(err_pipe[1], 2);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(121);
-  }
-  close(err_pipe[1]);
-  char buffer[4096];
-  pollfd wait{err_pipe[0], POLLIN, 0};
-  while (poll(&wait, 1, 15000) > 0) {
-    const ssize_t n = read(err_pipe[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    outcome.err.append(buffer, static_cast<size_t>(n));
-  }
-  close(err_pipe[0]);
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) != pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
-
 // Output that cannot be written is an error, not an empty pass; a script stops at its first
 // dump that cannot be written. (Read from standard input, the script leaves the closed output's
 // descriptor free for the next file opened.)
 TEST_F(ZelpcOptionsTest, OutputThatCannotBeWrittenFails) {
-  const std::string script = Script("line echo one\nscreen\nline md made\nscreen\n");
+  const std::string script = "line echo one\nscreen\nline md made\nscreen\n";
   const std::vector<std::string> run_script = {"--workdir", (dir_ / "w").string(), "--script",
                                                "-"};
+  using testsupport::ZelpcOutput;
   struct Case {
     std::vector<std::string> arguments;
-    bool closed;
+    ZelpcOutput output;
     std::string error;
   };
   const std::string full = "No space left on device\n", closed = "Bad file descriptor\n";
   const Case cases[] = {
-      {{"--help"}, false, "zelpc: cannot write standard output: " + full},
-      {{"--help"}, true, "zelpc: cannot write standard output: " + closed},
-      {{"--version"}, false, "zelpc: cannot write standard output: " + full},
-      {{"--version"}, true, "zelpc: cannot write standard output: " + closed},
-      {run_script, false, "script line 2: cannot write the dump: " + full},
-      {run_script, true, "script line 2: cannot write the dump: " + closed},
+      {{"--help"}, ZelpcOutput::kFull, "zelpc: cannot write standard output: " + full},
+      {{"--help"}, ZelpcOutput::kClosed, "zelpc: cannot write standard output: " + closed},
+      {{"--version"}, ZelpcOutput::kFull, "zelpc: cannot write standard output: " + full},
+      {{"--version"}, ZelpcOutput::kClosed, "zelpc: cannot write standard output: " + closed},
+      {run_script, ZelpcOutput::kFull, "script line 2: cannot write the dump: " + full},
+      {run_script, ZelpcOutput::kClosed, "script line 2: cannot write the dump: " + closed},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[0] + (c.closed ? " closed" : " /dev/full"));
-    const Outcome run = RunWithUnwritableOutput(c.arguments, c.closed, script);
+    SCOPED_TRACE(c.arguments[0] + (c.output == ZelpcOutput::kClosed ? " closed" : " /dev/full"));
+    testsupport::RunningZelpc zelpc(c.arguments, ZEL_ZELPC_BINARY, c.output);
+    zelpc.Feed(script);
+    zelpc.EndInput();
+    const Outcome run = zelpc.Finish();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.error);
   }
