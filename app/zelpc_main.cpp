@@ -1,10 +1,14 @@
 // zelpc: the virtual PC on the host terminal, at the DOS prompt with the distribution disk in
 // drive A:, or headless on virtual time running a script.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,7 @@
 #include "app/work_dir.h"
 #include "pc/machine.h"
 #include "pc/scripted/scripted_driver.h"
+#include "pc/terminal/terminal_entry.h"
 #include "pc/terminal/terminal_host.h"
 
 namespace {
@@ -46,7 +51,8 @@ constexpr const char* kUsage =
     "\n"
     "  --drive L=DIR[,diskette][,ro][,capacity=BYTES]\n"
     "                       map drive L: to the host directory DIR (repeatable):\n"
-    "                       a diskette drive, write-protected, of the given size\n"
+    "                       a diskette drive (A: or B:), write-protected, of the\n"
+    "                       given size\n"
     "  --start PATH         the drive and directory the prompt starts in\n"
     "                       (default A:\\ZELVORA)\n"
     "  --workdir DIR        where the default drives live (default $HOME/.zelpc): a\n"
@@ -122,6 +128,9 @@ app::DriveMapping ParseDrive(const std::string& text) {
     } else {
       Fail("--drive: unknown setting \"" + flag + "\"");
     }
+  }
+  if (drive.diskette && drive.letter != 'A' && drive.letter != 'B') {
+    Fail(std::string("--drive: a diskette drive is A: or B:, not ") + drive.letter + ":");
   }
   std::error_code error;
   if (!fs::is_directory(drive.host_dir, error)) Fail("--drive: not a directory: " + drive.host_dir);
@@ -220,9 +229,18 @@ CommandLine Parse(int argc, char** argv) {
       CheckPrinterFile(s.printer_file);
     } else if (name == "--script") {
       line.script = value();
+      std::error_code error;
+      if (fs::is_directory(line.script, error)) {
+        Fail("--script: a directory, not a file: " + line.script);
+      }
     } else {
       Fail("unknown option " + name + " (see --help)");
     }
+  }
+  try {
+    app::ParseCardOptions(s);  // only checked here: the machine takes them when it is built
+  } catch (const std::runtime_error& e) {
+    Fail(e.what());
   }
   if (adapter) s.profile = pc::ProfileForAdapter(*adapter);
   if (ems) s.profile.ems_free_bytes = static_cast<uint32_t>(*ems);
@@ -240,7 +258,6 @@ struct Session {
 
 Session Build(app::SessionOptions& options) {
   Session session;
-  app::ParseCardOptions(options);  // a mistake there is reported before the drives are touched
   if (options.drives.empty()) {
     if (options.work_dir.empty()) {
       const char* home = std::getenv("HOME");
@@ -255,6 +272,30 @@ Session Build(app::SessionOptions& options) {
   return session;
 }
 
+// A closed standard stream would be taken by the next file opened (the working directory's
+// lock, a drive's file) and written into. Each closed one is held by /dev/null opened the other
+// way round, so that using it still fails as it would have.
+void HoldClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+// What was written to standard output has reached it; otherwise a message and false.
+bool StandardOutputWritten() {
+  errno = 0;
+  if (std::cout.flush()) return true;
+  const int error = errno;
+  std::cerr << "zelpc: cannot write standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+  return false;
+}
+
 int RunScript(app::SessionOptions& options, const std::string& path) {
   std::ifstream file;
   if (path != "-") {
@@ -264,15 +305,16 @@ int RunScript(app::SessionOptions& options, const std::string& path) {
   std::istream& script = path == "-" ? std::cin : file;
   Session session = Build(options);
   pc::scripted::ScriptedDriver driver(*session.machine);
-  const bool ok = driver.RunScript(script, std::cout, std::cerr);
-  std::cout.flush();
-  return ok ? 0 : 1;
+  // The driver stops at a dump it cannot write and says so itself.
+  return driver.RunScript(script, std::cout, std::cerr) && StandardOutputWritten() ? 0 : 1;
 }
 
 int RunOnTerminal(app::SessionOptions& options) {
   if (!pc::terminal::TerminalHost::Available()) {
     Fail("standard input and output must be a terminal (or run a script with --script FILE)");
   }
+  // Before the working directory is made: a refused start writes nothing.
+  pc::terminal::RequireUsableTerminal(STDOUT_FILENO);
   Session session = Build(options);
   pc::Machine* machine = session.machine.get();
   int ending_signal = 0;
@@ -290,15 +332,19 @@ int RunOnTerminal(app::SessionOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
+  // Past a file-size limit a write fails with EFBIG, which the DOS drives report as a full disk,
+  // instead of the signal ending zelpc with the terminal left raw.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     CommandLine line = Parse(argc, argv);
     if (line.help) {
       std::cout << kUsage;
-      return 0;
+      return StandardOutputWritten() ? 0 : 1;
     }
     if (line.version) {
       std::cout << "zelpc " << ZEL_VERSION << "\n";
-      return 0;
+      return StandardOutputWritten() ? 0 : 1;
     }
     if (!line.script.empty()) return RunScript(line.session, line.script);
     return RunOnTerminal(line.session);

@@ -4,7 +4,6 @@
 // through the DOS layer on a host directory.
 //
 //   file_benchmark [--rounds N]
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/scratch_dir.h"
 #include "pc/dos/dos.h"
 #include "pc/runtime/text_file.h"
 #include "shared/configuration.h"
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string_view(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
   }
-  const fs::path dir = fs::temp_directory_path() / ("zel_file_bench_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = bench::MakeScratchDir("zel-file-benchmark");
   pc::dos::Dos dos;
   pc::dos::DriveConfig drive;
   drive.host_dir = dir.string();

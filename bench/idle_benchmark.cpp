@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "bench/scratch_dir.h"
 #include "app/work_dir.h"
 #include "pc/kernel.h"
 #include "pc/machine.h"
@@ -277,12 +278,13 @@ int main(int argc, char** argv) {
                  "usage: idle_benchmark [--real-seconds N] [--virtual-seconds N] [--ticks N]\n");
     return 2;
   }
-  char pattern[] = "/tmp/zel-idle-benchmark-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    std::perror("mkdtemp");
+  fs::path work_dir;
+  try {
+    work_dir = bench::MakeScratchDir("zel-idle-benchmark");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "idle_benchmark: %s\n", e.what());
     return 1;
   }
-  const fs::path work_dir = pattern;
   bool ok = true;
   try {
     if (options.real_seconds > 0) ok = RunRealTime(options, work_dir) && ok;

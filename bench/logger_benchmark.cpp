@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/scratch_dir.h"
 #include "tests/support/pty_session.h"
 
 namespace {
@@ -197,9 +198,7 @@ struct Result {
 };
 
 Result Run(const std::string& zelpc, const Program& program, double seconds) {
-  char pattern[] = "/tmp/zel-logger-benchmark-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const fs::path work_dir = pattern;
+  const fs::path work_dir = bench::MakeScratchDir("zel-logger-benchmark");
   struct Cleanup {
     fs::path dir;
     ~Cleanup() {

@@ -21,8 +21,9 @@ struct VariantTraits {
   uint8_t low_trace_mark;     // DigitalHistory mark of a low input (code page 437)
   bool counts_events;         // EventCounts kept per digital input
   // The resident logger must not end (and lose its run) on a fault of its own arithmetic:
-  // a gain code of 0 counts as 1 in its D/A codes, and IntegralSum, the D/A codes and the 8255
-  // output bytes are held to -32768..32767 (see ControlStore).
+  // a gain code of 0 counts as 1 in its D/A codes, IntegralSum and the D/A codes are held to
+  // -32768..32767 (see ControlStore), and an 8255 output line whose weight does not fit an
+  // output byte's sum is left off (see ScanDigitalIo).
   bool mends_control_faults;
 };
 

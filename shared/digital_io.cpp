@@ -24,8 +24,14 @@ uint16_t CardPort(const LoggerState& state, long offset) {
 
 // Adds the weight 2 ^ exponent (taken to the nearest integer) to an output byte.
 void AddLine(const LoggerState& state, int16_t& byte, double exponent) {
-  const int16_t weight = ControlStore(state, std::pow(2.0, exponent));
-  byte = ControlStore(state, byte + static_cast<double>(weight));
+  const double weight = std::pow(2.0, exponent);
+  if (TraitsOf(state.variant).mends_control_faults) {
+    // Held to 32767 the byte would have all eight lines on (heaters, pumps): a line that does
+    // not fit is left off, and the lines that fit keep their own.
+    const double whole = std::nearbyint(weight);
+    if (!(whole <= 32767 && byte + whole <= 32767)) return;
+  }
+  byte = ControlStore(state, byte + static_cast<double>(ControlStore(state, weight)));
 }
 
 bool ReadInput(LoggerState& state, pc::Machine& machine, int i, int n) {

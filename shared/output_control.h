@@ -27,9 +27,10 @@ float DacStep(const LoggerState& state, int16_t gain);
 
 // A store into one of the control services' 16-bit integers (IntegralSum, a D/A code, an 8255
 // output byte), to the nearest whole number. Beyond -32768..32767 it is run-time error 6 in the
-// data logger; the resident logger holds it to that range, and the port then takes what it can
-// as always: WriteAnalogOutput holds a D/A code to the converter's range, and an output byte
-// goes out as its low 8 bits (a held byte of 32767 sets all the port's lines).
+// data logger; the resident logger holds it to that range, and WriteAnalogOutput then holds a
+// D/A code to the converter's range. (The resident logger's output bytes never reach the hold:
+// a held byte of 32767 would switch on all the port's lines, so a line that does not fit is
+// left off instead; see ScanDigitalIo.)
 int16_t ControlStore(const LoggerState& state, double value);
 
 // Whether analogue output `output` has a port offset in the card's port table.

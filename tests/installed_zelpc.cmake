@@ -1,6 +1,7 @@
 # Installs this build into a fresh prefix and runs the installed zelpc from there: it finds the
 # distribution disk beside itself, not in the build tree.
-# Variables: BUILD_DIR, WORK (removed and made again), VERSION.
+# Variables: BUILD_DIR, WORK (removed and made again), VERSION, BINDIR (the build's
+# CMAKE_INSTALL_BINDIR).
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/prefix
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -8,7 +9,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${out}")
 endif()
 
-set(zelpc ${WORK}/prefix/bin/zelpc)
+set(zelpc ${WORK}/prefix/${BINDIR}/zelpc)
 file(WRITE ${WORK}/script.txt "line dir zeltsr.exe\nscreen\n")
 execute_process(COMMAND ${zelpc} --workdir ${WORK}/work --script ${WORK}/script.txt
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -109,14 +109,14 @@ void Attach(Machine& machine, const BoardParts& parts, AttachedCards& attached) 
 bool ParseCardOption(std::string_view option, CardSetup& setup, std::string& error) {
   const size_t equals = option.find('=');
   if (equals == std::string_view::npos) {
-    error = "card option \"" + std::string(option) + "\" is not key=value";
+    error = "not key=value";
     return false;
   }
   const std::string_view key = option.substr(0, equals);
   const std::string_view value = option.substr(equals + 1);
   long number = 0;
-  auto bad = [&error, &option](const char* what) {
-    error = "card option \"" + std::string(option) + "\": " + what;
+  auto bad = [&error](const char* what) {
+    error = what;
     return false;
   };
   if (key == "kind") {

@@ -54,7 +54,8 @@ struct CardSetup {
   int Bits() const { return bits != 0 ? bits : kind == 4 ? 8 : 12; }
 };
 
-// Applies one option to `setup`; on failure returns false and sets `error`.
+// Applies one option to `setup`; on failure returns false and sets `error` to what is wrong with
+// it (the caller names the option).
 bool ParseCardOption(std::string_view option, CardSetup& setup, std::string& error);
 
 // The devices of an attached card, for whoever wants to look at them or set their inputs.

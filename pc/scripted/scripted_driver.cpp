@@ -1,8 +1,12 @@
 #include "pc/scripted/scripted_driver.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +35,23 @@ double ParseSeconds(const std::string& text) {
     throw std::invalid_argument("not a number of seconds: " + text);
   }
   return seconds;
+}
+
+// A count of wake-ups: a whole number from 1 up in decimal digits, and nothing else on the line.
+int ParseWakeUpCount(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  const std::string digits =
+      first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const bool all_digits = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+  int count = 0;
+  if (!all_digits ||
+      std::from_chars(digits.data(), digits.data() + digits.size(), count).ec != std::errc() ||
+      count < 1) {
+    throw std::invalid_argument("not a count of wake-ups: " + text);
+  }
+  return count;
 }
 
 }  // namespace
@@ -253,15 +274,22 @@ bool ScriptedDriver::RunScript(std::istream& script, std::ostream& out, std::ost
       } else if (verb == "advance") {
         Advance(ParseSeconds(arg));
       } else if (verb == "wakeups") {
-        if (!WaitForWakeUps(std::stoi(arg))) {
+        if (!WaitForWakeUps(ParseWakeUpCount(arg))) {
           errors << "script line " << number << ": wakeups " << arg
                  << ": no more wake-ups can come\n";
           return false;
         }
-      } else if (verb == "screen") {
-        out << Screen() << "\n";
-      } else if (verb == "attrs") {
-        out << Attributes();
+      } else if (verb == "screen" || verb == "attrs") {
+        out << (verb == "screen" ? Screen() + "\n" : Attributes());
+        // Each dump is written out at once: a script whose output cannot be written stops at
+        // its first dump rather than running on with nothing to show for it.
+        errno = 0;
+        if (!out.flush()) {
+          const int error = errno;
+          errors << "script line " << number << ": cannot write the dump"
+                 << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+          return false;
+        }
       } else {
         errors << "script line " << number << ": unknown command \"" << verb << "\"\n";
         return false;

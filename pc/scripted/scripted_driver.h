@@ -46,8 +46,9 @@ class ScriptedDriver : public Host {
   std::string Attributes() const;
 
   // Runs a script (see the README): type, line, key, advance, wakeups, screen, attrs.
-  // Dumps go to `out`. Returns false and writes a message to `errors` on a bad line, or when
-  // wake-ups waited for cannot come.
+  // Dumps go to `out`, each flushed as it is made. Returns false and writes a message to
+  // `errors` on a bad line, when wake-ups waited for cannot come, or when a dump cannot be
+  // written.
   bool RunScript(std::istream& script, std::ostream& out, std::ostream& errors);
 
   // Host

@@ -95,7 +95,7 @@ struct Shell::Impl {
   std::string ReadLine(size_t max_characters);
   void EraseBehindCursor();
   // Asks `question` until Y or N comes (either case, echoed as typed); true for Y. With
-  // `cancel_is_no`, Esc and a break answer N too.
+  // `cancel_is_no`, Esc and a break answer N too (the break is noted for the batch file too).
   bool AskYesNo(std::string_view question, bool cancel_is_no);
 
   // The batch file running at this level, or none.

@@ -206,6 +206,7 @@ bool Shell::Impl::AskYesNo(std::string_view question, bool cancel_is_no) {
     }
     if (keys::IsBreak(key)) {
       Line("^C");
+      NoteBreak();  // as at a prompt's line or pause: a batch file asks before its next line
       return false;
     }
   }

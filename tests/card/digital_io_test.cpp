@@ -199,9 +199,13 @@ TEST(ScanDigitalIo, CodesAndBytesPastSixteenBitsStopOnlyTheDataLogger) {
       {"analogue action of 100 V", {{1, 2, 100}}, nullptr, "OUT 304,FF OUT 305,0F"},
       {"analogue action of -100 V", {{1, 2, -100}}, nullptr, "OUT 304,00 OUT 305,00"},
       // Target 22 of 4 inputs weighs 2 ^ 15 in the byte of 304h; 21 weighs 2 ^ 14, which fits.
-      {"digital target 22", {{1, 1, 22}}, nullptr, "OUT 304,FF"},
-      {"digital target 22, then line 7", {{1, 1, 22}, {2, 1, 7}}, nullptr, "OUT 304,FF"},
+      // The resident logger leaves off a line that does not fit, and only that one.
+      {"digital target 22", {{1, 1, 22}}, nullptr, ""},
+      {"digital target 22, then line 7", {{1, 1, 22}, {2, 1, 7}}, nullptr, "OUT 304,01"},
       {"digital target 21", {{1, 1, 21}}, "OUT 304,00", "OUT 304,00"},
+      // 2 ^ 14 twice fits no more than 32767: the second one adds nothing.
+      {"digital target 21 twice, then line 8", {{1, 1, 21}, {2, 1, 21}, {3, 1, 8}}, nullptr,
+       "OUT 304,02"},
   };
   for (const Case& c : cases) {
     for (Variant variant : {Variant::kDataLogger, Variant::kResidentLogger}) {

@@ -180,6 +180,30 @@ TEST(SimulatedCards, DigitalInputsAndOutputsReachThe8255) {
   EXPECT_EQ(pc.cards.digital->mode_writes(), (std::vector<uint8_t>{0x9B, 0x80, 0x80, 0x80, 0x80}));
 }
 
+// 16 lines, 8 inputs: target 13 is bit 0 of the second output port, target 28 weighs 2 ^ 15 there.
+TEST(SimulatedCards, TheResidentLoggerLeavesOffAnOutputLineThatDoesNotFit) {
+  struct Case {
+    std::vector<int> targets;
+    uint8_t second_port;
+  } cases[] = {{{28}, 0x00}, {{28, 13}, 0x01}, {{13}, 0x01}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.targets));
+    SimulatedPc pc({"kind=7"}, Variant::kResidentLogger);
+    shared::LoggerState& s = pc.state;
+    s.DigitalLineCount = 16;
+    s.DigitalInputCount = 8;
+    s.ScanCount = 1;
+    for (size_t i = 0; i < c.targets.size(); ++i) {
+      s.config.channel[i + 1].DigitalOutputKind = 1;
+      s.config.channel[i + 1].DigitalOutputTarget = static_cast<int16_t>(c.targets[i]);
+    }
+    shared::ScanDigitalIo(s, pc.machine);
+    ASSERT_TRUE(pc.cards.digital);
+    EXPECT_EQ(pc.cards.digital->OutputLatch(0), 0);
+    EXPECT_EQ(pc.cards.digital->OutputLatch(1), c.second_port);
+  }
+}
+
 TEST(SimulatedCards, ControlledOutputReachesTheDacLatch) {
   SimulatedPc pc({"kind=6"});
   shared::LoggerState& s = pc.state;

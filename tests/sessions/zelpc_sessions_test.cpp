@@ -1,6 +1,7 @@
 // Whole zelpc sessions run headless from scripts, on the distribution disk copied into a host
 // directory: the resident logger's end of a run on a write-protected and on a full drive, a
-// dead card, and a batch file that starts itself broken by Ctrl-C. In the sanitizer build zelpc
+// dead card, a copy past the host's file-size limit, and a batch file that starts itself broken
+// by Ctrl-C. In the sanitizer build zelpc
 // itself is built with the sanitizers, so a report there fails the session.
 #include <gtest/gtest.h>
 
@@ -40,15 +41,24 @@ class ZelpcSession : public ::testing::Test {
   }
 
   // Drive A: is the disk with `settings` (",ro", ",capacity=N"); the resident logger's image
-  // goes to expanded memory, so that the end of the run is the only write.
+  // goes to expanded memory, so that the end of the run is the only write. With
+  // `file_size_limit_kib`, zelpc runs under that limit on the size of the files it writes.
   ZelpcOutcome Run(const std::string& settings, const std::string& script,
-                   const std::vector<std::string>& more = {}) {
+                   const std::vector<std::string>& more = {}, int file_size_limit_kib = 0) {
     dir_.Write("script.txt", script);
     std::vector<std::string> arguments = {
         "--drive", "A=" + Disk().string() + settings, "--start", "A:\\ZELVORA", "--ems",
         "1000000", "--clock", "1995-03-04 10:00:00", "--script", dir_ / "script.txt"};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    testsupport::RunningZelpc zelpc(arguments);
+    std::string program = ZEL_ZELPC_BINARY;
+    if (file_size_limit_kib > 0) {
+      arguments.insert(arguments.begin(),
+                       {"-c", "ulimit -f " + std::to_string(file_size_limit_kib) +
+                                  " && exec \"$0\" \"$@\"",
+                        program});
+      program = "/bin/bash";
+    }
+    testsupport::RunningZelpc zelpc(arguments, program);
     zelpc.EndInput();
     return zelpc.Finish(kSessionSeconds);
   }
@@ -154,6 +164,23 @@ TEST_F(ZelpcSession, ADeadCardCostsTimeButTheRunGoesOn) {
   EXPECT_NE(run.out.find("A:\\ZELVORA>dir data\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("00100403 DAT            63"), std::string::npos) << run.out;
   EXPECT_EQ(fs::file_size(Data() / kDataFile), 38 + kRecordBytes);
+}
+
+// Past the host's limit on a file's size the write fails as on a full disk, and zelpc goes on.
+TEST_F(ZelpcSession, ACopyPastTheFileSizeLimitIsAFullDisk) {
+  testsupport::WriteHostFile(Disk() / "ZELVORA" / "BIG.DAT", std::string(200 * 1024, 'x'));
+  const ZelpcOutcome run = Run("",
+                               "line copy big.dat new.dat\n"
+                               "line dir new.dat\n"
+                               "screen\n",
+                               {}, 64);
+  ASSERT_TRUE(EndedCleanly(run));
+  EXPECT_NE(run.out.find("A:\\ZELVORA>copy big.dat new.dat\nInsufficient disk space\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("A:\\ZELVORA>dir new.dat\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("File not found"), std::string::npos) << "no part of it is left:\n"
+                                                               << run.out;
 }
 
 TEST_F(ZelpcSession, CtrlCBreaksABatchFileThatStartsItself) {

@@ -203,10 +203,14 @@ TEST_F(BreakTest, ExitAsksWhileAProgramIsResident) {
   d.Press("n");
   d.TypeLine("exit");
   d.Press("Esc");
-  d.TypeLine("bye");
-  d.Advance(1);
-  d.Press("Ctrl-C");
-  d.Advance(1);
+  // A break at the question inside a batch file is a break there: the file asks to end.
+  for (const char* answer : {"n", "y"}) {
+    d.TypeLine("bye");
+    d.Advance(1);
+    d.Press("Ctrl-C");
+    d.Press(answer);
+    d.Advance(1);
+  }
   EXPECT_FALSE(d.finished());
   const std::string question =
       "A program is still resident; its data will be lost. Switch off anyway (Y/N)?";
@@ -223,7 +227,12 @@ TEST_F(BreakTest, ExitAsksWhileAProgramIsResident) {
                             "",
                             "A:\\>bye",
                             question + " ^C",
+                            "Terminate batch job (Y/N)? n",
                             "the batch goes on",
+                            "",
+                            "A:\\>bye",
+                            question + " ^C",
+                            "Terminate batch job (Y/N)? y",
                             "",
                             "A:\\>",
                         }));

@@ -18,11 +18,15 @@ struct ZelpcOutcome {
   std::string out, err;
 };
 
+// Where the program's standard output goes: a pipe the test reads, /dev/full, or nowhere (closed).
+enum class ZelpcOutput { kPipe, kFull, kClosed };
+
 class RunningZelpc {
  public:
   // `program` defaults to the zelpc of this build. Standard input is a pipe (see Feed, EndInput).
   explicit RunningZelpc(const std::vector<std::string>& arguments,
-                        const std::string& program = ZEL_ZELPC_BINARY) {
+                        const std::string& program = ZEL_ZELPC_BINARY,
+                        ZelpcOutput output = ZelpcOutput::kPipe) {
     signal(SIGPIPE, SIG_IGN);  // a program that has ended makes Feed fail, not the test
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
@@ -34,7 +38,13 @@ class RunningZelpc {
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in_pipe[0], 0);
-      dup2(out_pipe[1], 1);
+      if (output == ZelpcOutput::kPipe) {
+        dup2(out_pipe[1], 1);
+      } else if (output == ZelpcOutput::kFull) {
+        dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), 1);
+      } else {
+        close(1);
+      }
       dup2(err_pipe[1], 2);
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
@@ -48,6 +58,10 @@ class RunningZelpc {
     in_ = in_pipe[1];
     fds_[0] = out_pipe[0];
     fds_[1] = err_pipe[0];
+    if (output != ZelpcOutput::kPipe) {
+      close(fds_[0]);
+      fds_[0] = -1;
+    }
   }
   ~RunningZelpc() {
     EndInput();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -246,6 +247,7 @@ TEST_F(TerminalSessionTest, BoxesFollowTheLocalesCharacterSet) {
   }
 }
 
+// Refused before anything is written: the working directory is not made.
 TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
   struct Case {
     const char* term;
@@ -254,13 +256,16 @@ TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
   const Case cases[] = {
       {"dumb", "zelpc: cannot use the terminal type \"dumb\": it cannot move the cursor"},
       {"no-such-terminal", "zelpc: cannot use the terminal type \"no-such-terminal\""},
+      {"", "zelpc: cannot use the terminal type \"\""},
   };
+  const fs::path fresh = work_dir_ / "fresh";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    ZelpcSession session(25, 80, Arguments(), {{"TERM", c.term}});
+    ZelpcSession session(25, 80, {"--workdir", fresh.string()}, {{"TERM", c.term}});
     ASSERT_TRUE(session.started());
     EXPECT_TRUE(ExitedWith(session.WaitExit(), 1));
     EXPECT_EQ(session.output(), std::string(c.message) + "\r\n");
+    EXPECT_FALSE(fs::exists(fresh));
   }
 }
 
@@ -346,6 +351,52 @@ TEST_F(TerminalSessionTest, CtrlCIsTheMachinesBreakAndALoopingBatchFileStops) {
   ASSERT_TRUE(session.WaitFor("C:\\>", at)) << Visible(session.output()).substr(at);
 
   ExitEndsCleanly(session);
+}
+
+TEST_F(TerminalSessionTest, BreakAtExitsQuestionInABatchFileAsksToEndIt) {
+  // A first, empty session makes the working directory. The resident logger's interval becomes
+  // 10 minutes, so that no window of its takes the keys typed here.
+  ASSERT_EQ(testsupport::RunZelpc({"--workdir", work_dir_.string(), "--script", "-"}).status, 0);
+  const fs::path config = work_dir_ / "A" / "ZELVORA" / "DATA" / "default.cfg";
+  std::string text;
+  {
+    std::ifstream in(config, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t interval = text.rfind("\r\n10,0,0,5,");
+  ASSERT_NE(interval, std::string::npos);
+  text.replace(interval, 12, "\r\n10,0,10,0,");
+  std::ofstream(config, std::ios::binary) << text;
+  std::ofstream(work_dir_ / "C" / "BYE.BAT", std::ios::binary)
+      << "@exit\r\n@echo not reached\r\n";
+
+  ZelpcSession session(25, 80, Arguments());
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>"));
+  size_t from = session.VisibleSize();
+  session.Type("zeltsr\r");
+  ASSERT_TRUE(session.WaitFor("returning to DOS", from)) << Visible(session.output()).substr(from);
+  // Typed while the logger's banner is up, the keys wait for the prompt.
+  session.Type("c:\r");
+  size_t at = session.Find("C:\\>", from);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+  session.Type("bye\r");
+  const std::string question = "Switch off anyway (Y/N)?";
+  at = session.Find(question, at);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+  session.Type("\x03");
+  at = session.Find("Terminate batch job (Y/N)?", at);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("C:\\>", at)) << Visible(session.output()).substr(at);
+
+  session.Type("exit\r");
+  at = session.Find(question, at);
+  ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+  session.Type("y");
+  EXPECT_TRUE(ExitedWith(session.WaitExit(), 0));
+  EXPECT_EQ(Visible(session.output()).find("not reached"), std::string::npos);
+  ExpectRestored(session);
 }
 
 TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {

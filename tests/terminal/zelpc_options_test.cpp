@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,17 +74,16 @@ TEST_F(ZelpcOptionsTest, MistakesAreReportedWithoutStarting) {
       {{"--clock", "1998-13-01 00:00:00"}, 2, "--clock"},
       {{"--model-byte", "1FF"}, 2, "--model-byte"},
       {{"--host-ports", "31F-300"}, 2, "--host-ports"},
-      {{"--workdir", (dir_ / "w").string(), "--card", "kind=99", "--script", script}, 1, "--card"},
       {{"--workdir", (dir_ / "w").string()}, 2, "must be a terminal"},
       {{"--clock", "2024-02-30 12:00:00"}, 2, "--clock"},
       {{"--clock", "2023-02-29 12:00:00"}, 2, "--clock"},
       {{"--clock", "1998-04-31 12:00:00"}, 2, "--clock"},
-      {{"--workdir", (dir_ / "w").string(), "--card", "ch0=ramp:0:4095:0", "--script", script},
-       1, "ramp's period must be more than 0 seconds"},
-      {{"--workdir", (dir_ / "w").string(), "--card", "ch5=sine:2048:100:-2", "--script", script},
-       1, "sine's period must be more than 0 seconds"},
       {{"--printer", (dir_ / "missing" / "lpt1.txt").string()}, 2, "--printer: no such directory"},
       {{"--printer", dir_.string()}, 2, "--printer: a directory"},
+      {{"--workdir", (dir_ / "w").string(), "--script", dir_.string()}, 2,
+       "--script: a directory, not a file: " + dir_.string()},
+      {{"--drive", "C=" + dir_.string() + ",diskette", "--script", script}, 2,
+       "--drive: a diskette drive is A: or B:, not C:"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunZelpc(c.arguments);
@@ -92,6 +92,31 @@ TEST_F(ZelpcOptionsTest, MistakesAreReportedWithoutStarting) {
     EXPECT_EQ(run.out, "") << c.arguments[0];
   }
   EXPECT_FALSE(fs::exists(dir_ / "w")) << "a refused start makes no working directory";
+}
+
+// A bad --card value is an option mistake like any other: the option named once, its fault,
+// status 2, and nothing made.
+TEST_F(ZelpcOptionsTest, CardMistakesAreOptionMistakes) {
+  struct Case {
+    const char* option;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"kind=99", "zelpc: --card kind=99: kind is 0 to 8\n"},
+      {"colour", "zelpc: --card colour: not key=value\n"},
+      {"ch0=ramp:0:4095:0", "zelpc: --card ch0=ramp:0:4095:0: ramp's period must be more than 0 "
+                            "seconds\n"},
+      {"ch5=sine:2048:100:-2", "zelpc: --card ch5=sine:2048:100:-2: sine's period must be more "
+                               "than 0 seconds\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunZelpc(
+        {"--workdir", (dir_ / "w").string(), "--card", c.option, "--script", Script("screen\n")});
+    EXPECT_EQ(run.status, 2) << c.option;
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "w"));
 }
 
 TEST_F(ZelpcOptionsTest, ValidDatesAreAccepted) {
@@ -116,6 +141,13 @@ TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
       {"advance 1e300\nscreen\n", "bad argument \"1e300\""},
       {"advance 5s\nscreen\n", "bad argument \"5s\""},
       {"advance\nscreen\n", "bad argument \"\""},
+      {"wakeups 2x\nscreen\n", "script line 1: bad argument \"2x\""},
+      {"wakeups 1.5\nscreen\n", "bad argument \"1.5\""},
+      {"wakeups +1\nscreen\n", "bad argument \"+1\""},
+      {"wakeups -1\nscreen\n", "bad argument \"-1\""},
+      {"wakeups 0\nscreen\n", "bad argument \"0\""},
+      {"wakeups\nscreen\n", "bad argument \"\""},
+      {"wakeups 99999999999\nscreen\n", "bad argument \"99999999999\""},
   };
   for (const Case& c : cases) {
     const Outcome run =
@@ -129,6 +161,47 @@ TEST_F(ZelpcOptionsTest, ScriptMistakesGoToStandardErrorAndStopTheScript) {
                                 Script("advance 0\nadvance 2.5\nscreen\n")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
+}
+
+// Output that cannot be written is an error, not an empty pass; a script stops at its first
+// dump that cannot be written. (Read from standard input, the script leaves the closed output's
+// descriptor free for the next file opened.)
+TEST_F(ZelpcOptionsTest, OutputThatCannotBeWrittenFails) {
+  const std::string script = "line echo one\nscreen\nline md made\nscreen\n";
+  const std::vector<std::string> run_script = {"--workdir", (dir_ / "w").string(), "--script",
+                                               "-"};
+  using testsupport::ZelpcOutput;
+  struct Case {
+    std::vector<std::string> arguments;
+    ZelpcOutput output;
+    std::string error;
+  };
+  const std::string full = "No space left on device\n", closed = "Bad file descriptor\n";
+  const Case cases[] = {
+      {{"--help"}, ZelpcOutput::kFull, "zelpc: cannot write standard output: " + full},
+      {{"--help"}, ZelpcOutput::kClosed, "zelpc: cannot write standard output: " + closed},
+      {{"--version"}, ZelpcOutput::kFull, "zelpc: cannot write standard output: " + full},
+      {{"--version"}, ZelpcOutput::kClosed, "zelpc: cannot write standard output: " + closed},
+      {run_script, ZelpcOutput::kFull, "script line 2: cannot write the dump: " + full},
+      {run_script, ZelpcOutput::kClosed, "script line 2: cannot write the dump: " + closed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + (c.output == ZelpcOutput::kClosed ? " closed" : " /dev/full"));
+    testsupport::RunningZelpc zelpc(c.arguments, ZEL_ZELPC_BINARY, c.output);
+    zelpc.Feed(script);
+    zelpc.EndInput();
+    const Outcome run = zelpc.Finish();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.error);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "w" / "A" / "ZELVORA" / "MADE")) << "the script stopped";
+  // Nothing the script showed went into a file that took the closed output's place.
+  for (const auto& entry : fs::recursive_directory_iterator(dir_ / "w")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(text.find("echo one"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(ZelpcOptionsTest, VersionIsTheProjectVersion) {
