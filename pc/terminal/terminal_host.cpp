@@ -195,6 +195,9 @@ void TerminalHost::Impl::Start() {
   tcsetattr(in_fd, TCSANOW, &modes);
   def_prog_mode();
   SetUpPainter();
+  // The library sends its start-up strings (the alternate screen, the line-drawing set's
+  // designation, ...) only at its first refresh; the painter's frames must come after them.
+  doupdate();
 
   meta_sends_escape = IsXtermLike();
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeOn);

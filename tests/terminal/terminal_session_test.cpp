@@ -246,6 +246,49 @@ TEST_F(TerminalSessionTest, BoxesFollowTheLocalesCharacterSet) {
   }
 }
 
+// A string capability of the terminal type's terminfo entry; empty when it has none. Defined at
+// the end, where the terminfo header's capability macros meet no other code.
+std::string TerminfoString(const char* term, const char* name);
+
+// The terminal's own start-up strings (the alternate screen, the line-drawing set's designation)
+// come before the first frame: a box selected before its set is designated shows as letters, and
+// a screen drawn before the alternate one is entered is left behind on the normal one.
+TEST_F(TerminalSessionTest, TerminalIsSetUpBeforeTheFirstFrame) {
+  for (const char* term : {"linux", "cygwin", "screen"}) {
+    SCOPED_TRACE(term);
+    const std::string select = TerminfoString(term, "smacs");
+    ASSERT_FALSE(select.empty());
+    std::vector<std::string> start_up;
+    for (const char* name : {"smcup", "enacs"}) {
+      std::string value = TerminfoString(term, name);
+      if (!value.empty()) start_up.push_back(std::move(value));
+    }
+    ASSERT_FALSE(start_up.empty());
+
+    Environment environment = Locale("C");
+    environment.emplace_back("TERM", term);
+    ZelpcSession session(25, 80, Arguments(), environment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>")) << Visible(session.output());
+    session.Type("install\r");
+    const bool boxed = session.WaitUntil(
+        [&](std::string_view raw) { return raw.find(select) != std::string::npos; });
+    kill(session.pid(), SIGTERM);
+    EXPECT_TRUE(ExitedWith(session.WaitExit(), 128 + SIGTERM));
+    ASSERT_TRUE(boxed);
+
+    const std::string& out = session.output();
+    const size_t first_select = out.find(select);
+    const size_t first_prompt = out.find("A:\\ZELVORA>");
+    for (const std::string& value : start_up) {
+      const size_t at = out.find(value);
+      ASSERT_NE(at, std::string::npos) << testing::PrintToString(value);
+      EXPECT_LT(at, first_select) << testing::PrintToString(value);
+      EXPECT_LT(at, first_prompt) << testing::PrintToString(value);
+    }
+  }
+}
+
 TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
   struct Case {
     const char* term;
@@ -358,6 +401,24 @@ TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {
   ASSERT_TRUE(WIFSIGNALED(*status));
   EXPECT_EQ(WTERMSIG(*status), SIGABRT);
   ExpectRestored(session);
+}
+
+}  // namespace
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+std::string TerminfoString(const char* term, const char* name) {
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return {};
+  const char* value = tigetstr(name);
+  std::string out;
+  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out = value;
+  del_curterm(cur_term);
+  return out;
 }
 
 }  // namespace
