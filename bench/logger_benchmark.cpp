@@ -2,14 +2,16 @@
 // (80 x 25, TERM=xterm-256color), each program on a working directory of its own:
 //  - zeltsr resident at the distribution's 5 s interval, with a long run (a total of 1000 scans
 //    written into the configuration before it starts);
-//  - showbg resident, started again whenever its demonstration has ended.
+//  - showbg resident, started again whenever its demonstration has ended;
+//  - zeltsr as above while a batch file loops at the prompt (zeltsr-batch): its lines are paced
+//    by the machine, so the goal for the host's wake-ups is that of the pacing.
 // Over --seconds (60) from the end of the first wake-up it measures, from /proc, the CPU time
 // (schedstat), the host's wake-ups (voluntary context switches) and the peak resident memory
 // (VmHWM); and from the output stream each pop-up window's time on the screen, how soon a key
 // typed into every third window takes it down, and the wake-up times against the 18.2 Hz tick
 // grid. It prints the figures and exits with status 1 when a goal is missed.
 //
-//   logger_benchmark [--seconds N] [--program zeltsr|showbg] [--zelpc PATH]
+//   logger_benchmark [--seconds N] [--program zeltsr|showbg|zeltsr-batch] [--zelpc PATH]
 #include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -54,15 +56,30 @@ struct Goals {
 };
 
 struct Program {
+  std::string label;
   std::string name;
   int32_t popup_ticks;    // ticks from a sleep to the next wake-up
   double window_seconds;  // a window's time on the screen when no key is typed
   double key_after;       // seconds after the window shows when a key is typed into it
   int windows_per_life;   // 0: it stays resident
+  bool batch_loop;        // a batch file loops at the prompt meanwhile
 };
 
-const Program kZeltsr{"zeltsr", 41, 2.0, 0.5, 0};   // 5 s x 18.2 - 50 ticks; 4000 polls
-const Program kShowbg{"showbg", 132, 3.0, 1.5, 4};  // 1 s pause, then the polls
+const Program kZeltsr{"zeltsr", "zeltsr", 41, 2.0, 0.5, 0, false};  // 5 s x 18.2 - 50 ticks
+const Program kShowbg{"showbg", "showbg", 132, 3.0, 1.5, 4, false};  // 1 s pause, then polls
+const Program kZeltsrUnderBatch{"zeltsr-batch", "zeltsr", 41, 2.0, 0.5, 0, true};
+
+// A batch file that starts itself, one silent line a round: the machine paces its lines.
+constexpr std::string_view kLoopingBatchFile = "@loop\r\n";
+
+Goals GoalsFor(const Program& program) {
+  Goals goals;
+  if (program.batch_loop) {
+    goals.cpu_share_percent = 2;
+    goals.wake_ups_per_second = 40;
+  }
+  return goals;
+}
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -254,6 +271,10 @@ Result Run(const std::string& zelpc, const Program& program, double seconds) {
           measuring = true;
           start = NowMicros();
           stop = start + static_cast<int64_t>(seconds * 1e6);
+          if (program.batch_loop) {
+            std::ofstream(work_dir / "C" / "LOOP.BAT", std::ios::binary) << kLoopingBatchFile;
+            session.Type("c:\rloop\r");
+          }
           before = ReadFigures(session.pid());
           result.windows.clear();
         }
@@ -345,7 +366,8 @@ bool Report(const Program& program, const Result& r, const Goals& goals) {
   const double cpu_ms = static_cast<double>(r.figures.cpu_nanos) / 1e6;
   const double share = 100.0 * cpu_ms / 1000.0 / r.seconds;
   const double wake_ups = static_cast<double>(r.figures.voluntary_switches) / r.seconds;
-  std::printf("%s resident, %.1f s:\n", program.name.c_str(), r.seconds);
+  std::printf("%s resident%s, %.1f s:\n", program.name.c_str(),
+              program.batch_loop ? " under a looping batch file" : "", r.seconds);
   std::printf("  CPU time          %.2f ms, %.4f %% of one core (goal at most %.2f %%)%s\n", cpu_ms,
               share, goals.cpu_share_percent, verdict(share <= goals.cpu_share_percent));
   std::printf("  host wake-ups     %llu, %.2f a second (goal at most %.0f)%s\n",
@@ -398,7 +420,7 @@ bool Report(const Program& program, const Result& r, const Goals& goals) {
 int main(int argc, char** argv) {
   double seconds = 60;
   std::string zelpc = ZEL_ZELPC_BINARY;
-  std::vector<Program> programs = {kZeltsr, kShowbg};
+  std::vector<Program> programs = {kZeltsr, kShowbg, kZeltsrUnderBatch};
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     const bool has_value = i + 1 < argc;
@@ -408,28 +430,28 @@ int main(int argc, char** argv) {
       zelpc = argv[++i];
     } else if (name == "--program" && has_value) {
       const std::string which = argv[++i];
-      if (which == kZeltsr.name) {
-        programs = {kZeltsr};
-      } else if (which == kShowbg.name) {
-        programs = {kShowbg};
-      } else {
-        seconds = -1;
+      programs.clear();
+      for (const Program& program : {kZeltsr, kShowbg, kZeltsrUnderBatch}) {
+        if (which == program.label) programs.push_back(program);
       }
+      if (programs.empty()) seconds = -1;
     } else {
       seconds = -1;
     }
   }
   if (seconds <= 0) {
     std::fprintf(
-        stderr, "usage: logger_benchmark [--seconds N] [--program zeltsr|showbg] [--zelpc PATH]\n");
+        stderr,
+        "usage: logger_benchmark [--seconds N] [--program zeltsr|showbg|zeltsr-batch] "
+        "[--zelpc PATH]\n");
     return 2;
   }
   bool ok = true;
   for (const Program& program : programs) {
     try {
-      ok = Report(program, Run(zelpc, program, seconds), Goals{}) && ok;
+      ok = Report(program, Run(zelpc, program, seconds), GoalsFor(program)) && ok;
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "logger_benchmark: %s: %s\n", program.name.c_str(), e.what());
+      std::fprintf(stderr, "logger_benchmark: %s: %s\n", program.label.c_str(), e.what());
       ok = false;
     }
   }

@@ -19,6 +19,11 @@ int64_t SteadyMicros() {
       .count();
 }
 
+void SleepUntil(int64_t steady_micros) {
+  std::this_thread::sleep_until(
+      std::chrono::steady_clock::time_point(std::chrono::microseconds(steady_micros)));
+}
+
 }  // namespace
 
 int DaysFromCivil(int y, int m, int d) {
@@ -116,9 +121,23 @@ void Clock::ConsumeFrom(int64_t start, int64_t micros) {
   // Real time: keep an absolute schedule of the work done so the pace does not drift, and sleep
   // only when at least a millisecond ahead.
   debt_ = std::max(debt_, real_origin_ + start) + micros;
-  if (debt_ - SteadyMicros() >= 1000) {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-        std::chrono::microseconds(debt_)));
+  if (debt_ - SteadyMicros() >= 1000) SleepUntil(debt_);
+}
+
+void Clock::ConsumeInSlices(int64_t micros, int64_t slice, int64_t wake) {
+  if (micros <= 0) return;
+  if (mode_ == Mode::kVirtual) {
+    Consume(micros);
+    return;
+  }
+  const int64_t now = SteadyMicros();
+  debt_ = std::max(debt_, now) + micros;
+  const int64_t wake_at = wake == kForever ? kForever : real_origin_ + wake;
+  if (wake_at < debt_) {
+    if (wake_at > now) SleepUntil(wake_at);
+    debt_ = std::max(wake_at, now);
+  } else if (debt_ - now >= slice) {
+    SleepUntil(debt_);
   }
 }
 

@@ -42,6 +42,11 @@ class Clock {
   // Work of `micros` that began at `start` (a PaceMicros before it) and whose time a wait has
   // partly or wholly passed already: only what is left of it is slept off.
   void ConsumeFrom(int64_t start, int64_t micros);
+  // Work of `micros` (virtual: as Consume) whose time a real clock sleeps off together with the
+  // work after it, once it is a `slice` ahead: the same pace in fewer, longer sleeps. No sleep
+  // goes past `wake` (when something falls due, or kForever); the time not yet slept off by then
+  // is given up, so that what falls due starts on time.
+  void ConsumeInSlices(int64_t micros, int64_t slice, int64_t wake);
 
  private:
   Mode mode_;

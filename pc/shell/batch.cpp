@@ -108,8 +108,12 @@ void Shell::Impl::RunBatchChain(Batch& batch) {
 
 void Shell::Impl::TakeBatchLineTurn() {
   // Reading the line takes DOS a moment; the host and the resident programs get their turn, so
-  // that a batch file that loops starves nobody and can be broken off.
-  machine.clock().Consume(machine.profile().batch_line_micros);
+  // that a batch file that loops starves nobody and can be broken off. The lines' time is slept
+  // off about a terminal frame at a time rather than line by line, which spares the host most
+  // of its wake-ups; a wake-up that falls due cuts the sleep short.
+  constexpr int64_t kPaceSliceMicros = 25'000;
+  machine.clock().ConsumeInSlices(machine.profile().batch_line_micros, kPaceSliceMicros,
+                                  machine.kernel().NextDueMicros());
   machine.Poll();
   machine.kernel().RunDueWakeUps();
 }

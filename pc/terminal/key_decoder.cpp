@@ -1,5 +1,6 @@
 #include "pc/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -11,8 +12,11 @@ namespace pc::terminal {
 namespace {
 
 constexpr char kEscByte = '\x1b';
-// A sequence longer than this is noise (a stuck or foreign terminal); it is dropped.
+// A sequence longer than this is noise (a stuck or foreign terminal); it is dropped, all of it.
 constexpr size_t kLongestSequence = 64;
+// Numbers in sequences stop growing here; no key has one as large, so a sequence with such a
+// number is no key.
+constexpr int kTooLarge = 100000;
 
 // Scan codes of the extended keys.
 enum Scan : int {
@@ -24,15 +28,28 @@ enum Scan : int {
 constexpr int kPauseKeyNumber = 57362;
 
 // One step of decoding: how many bytes it took and the key they make (none for bytes that make
-// no key), or "incomplete" when more bytes may still belong to it.
+// no key), or "incomplete" when more bytes may still belong to it. A sequence cut off at the
+// longest length leaves the rest of itself to be dropped as it comes.
 struct Step {
   bool incomplete = false;
   size_t length = 0;
   std::string key;
+  KeyDecoder::Overlong rest = KeyDecoder::Overlong::kNone;
 };
 
-Step Incomplete() { return Step{true, 0, {}}; }
-Step Took(size_t length, std::string key = {}) { return Step{false, length, std::move(key)}; }
+Step Incomplete() { return Step{true, 0, {}, KeyDecoder::Overlong::kNone}; }
+Step Took(size_t length, std::string key = {}) {
+  return Step{false, length, std::move(key), KeyDecoder::Overlong::kNone};
+}
+Step Overlong(KeyDecoder::Overlong kind) { return Step{false, kLongestSequence, {}, kind}; }
+
+// Whether `byte` goes on a sequence of `kind` (parameters and intermediates) or ends it (its
+// final byte); anything else breaks it off and is read afresh.
+bool GoesOn(KeyDecoder::Overlong kind, uint8_t byte) {
+  if (kind == KeyDecoder::Overlong::kSs3) return (byte >= '0' && byte <= '9') || byte == ';';
+  return byte >= 0x20 && byte <= 0x3F;
+}
+bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 int ScanOf(const std::string& key) {
   return key.size() == 2 && key[0] == '\0' ? static_cast<uint8_t>(key[1]) : -1;
@@ -78,6 +95,11 @@ Step Plain(std::string_view s, bool at_gap) {
   return Took(length, std::move(code));
 }
 
+// One more digit of a number, which stops at kTooLarge.
+int WithDigit(int number, char digit) {
+  return number >= kTooLarge ? kTooLarge : std::min(number * 10 + (digit - '0'), kTooLarge);
+}
+
 // Numbers of a CSI parameter text "1;5": empty parts are 0; sub-parameters after ':' ignored.
 std::vector<int> Parameters(std::string_view text) {
   std::vector<int> out(1, 0);
@@ -88,8 +110,8 @@ std::vector<int> Parameters(std::string_view text) {
       in_sub = false;
     } else if (c == ':') {
       in_sub = true;
-    } else if (!in_sub && c >= '0' && c <= '9' && out.back() < 100000) {
-      out.back() = out.back() * 10 + (c - '0');
+    } else if (!in_sub && c >= '0' && c <= '9') {
+      out.back() = WithDigit(out.back(), c);
     }
   }
   return out;
@@ -118,6 +140,7 @@ std::string CsiKey(std::string_view parameters, char final_byte) {
     return {};  // private reports (mouse, device attributes): not keys
   }
   const std::vector<int> p = Parameters(parameters);
+  if (std::find(p.begin(), p.end(), kTooLarge) != p.end()) return {};
   const int first = p[0];
   const int modifier = p.size() > 1 ? p[1] : 1;
   std::string key = SharedLetterKey(final_byte);
@@ -151,6 +174,7 @@ std::string CsiKey(std::string_view parameters, char final_byte) {
 }
 
 std::string Ss3Key(int modifier, char final_byte) {
+  if (modifier >= kTooLarge) return {};
   std::string key = SharedLetterKey(final_byte);
   if (!key.empty()) return WithModifier(key, modifier);
   switch (final_byte) {
@@ -193,7 +217,7 @@ Step Csi(std::string_view s) {
     if (c < 0x20 || c > 0x7E) return Took(i);  // broken off: drop what came
     ++i;
   }
-  if (i >= kLongestSequence) return Took(i);
+  if (i >= kLongestSequence) return Overlong(KeyDecoder::Overlong::kCsi);
   return Incomplete();
 }
 
@@ -203,15 +227,15 @@ Step Ss3(std::string_view s) {
   for (size_t i = 2; i < s.size() && i < kLongestSequence; ++i) {
     const char c = s[i];
     if (c >= '0' && c <= '9') {
-      modifier = modifier * 10 + (c - '0');
+      modifier = WithDigit(modifier, c);
       continue;
     }
     if (c == ';') continue;
     const auto u = static_cast<uint8_t>(c);
-    if (u >= 0x40 && u <= 0x7E) return Took(i + 1, Ss3Key(modifier, c));
+    if (IsFinal(u)) return Took(i + 1, Ss3Key(modifier, c));
     return Took(i);
   }
-  if (s.size() >= kLongestSequence) return Took(s.size());
+  if (s.size() >= kLongestSequence) return Overlong(KeyDecoder::Overlong::kSs3);
   return Incomplete();
 }
 
@@ -230,7 +254,11 @@ Step AtEscape(std::string_view s, bool at_gap) {
     // Esc before a whole sequence is Alt with that key; otherwise the first Esc was a key.
     if (s.size() >= 3 && (s[2] == '[' || s[2] == 'O')) {
       Step inner = s[2] == '[' ? Csi(s.substr(1)) : Ss3(s.substr(1));
-      if (!inner.incomplete) return Took(inner.length + 1, WithAlt(inner.key));
+      if (!inner.incomplete) {
+        Step alt = Took(inner.length + 1, WithAlt(inner.key));
+        alt.rest = inner.rest;
+        return alt;
+      }
       if (!at_gap) return inner;
     } else if (s.size() == 2 && !at_gap) {
       return Incomplete();
@@ -244,26 +272,29 @@ Step AtEscape(std::string_view s, bool at_gap) {
 
 using LearntSequences = std::vector<std::pair<std::string, std::string>>;
 
-// A learnt sequence at the start of `s`, also with the Esc of Alt before it; none when no
-// learnt sequence is there or can still come.
-std::optional<Step> LearntStep(const LearntSequences& learnt, std::string_view s, bool at_gap) {
-  const bool alt = s.size() >= 2 && s[0] == kEscByte && s[1] == kEscByte;
-  const std::string_view tail = alt ? s.substr(1) : s;
+// The longest learnt sequence at the start of `s`; incomplete while a longer one may still come,
+// as when its bytes come in one piece; none when no learnt sequence is there or can still come.
+std::optional<Step> LearntAtStart(const LearntSequences& learnt, std::string_view s, bool at_gap) {
   std::optional<Step> found;
   bool may_come = false;
   for (const auto& [bytes, key] : learnt) {
-    if (tail.starts_with(bytes)) {
+    if (s.starts_with(bytes)) {
       if (!found || found->length < bytes.size()) found = Took(bytes.size(), key);
-    } else if (bytes.starts_with(tail)) {
+    } else if (bytes.starts_with(s)) {
       may_come = true;
     }
   }
-  if (found) {
-    if (alt) return Took(found->length + 1, WithAlt(found->key));
-    return found;
-  }
   if (may_come && !at_gap) return Incomplete();
-  return std::nullopt;
+  return found;
+}
+
+// A learnt sequence at the start of `s`, or one behind the Esc of Alt.
+std::optional<Step> LearntStep(const LearntSequences& learnt, std::string_view s, bool at_gap) {
+  if (std::optional<Step> step = LearntAtStart(learnt, s, at_gap)) return step;
+  if (s.size() < 2 || s[0] != kEscByte || s[1] != kEscByte) return std::nullopt;
+  std::optional<Step> step = LearntAtStart(learnt, s.substr(1), at_gap);
+  if (!step || step->incomplete) return step;
+  return Took(step->length + 1, WithAlt(step->key));
 }
 
 }  // namespace
@@ -368,7 +399,11 @@ void KeyDecoder::Feed(std::string_view bytes) {
   Decode(false);
 }
 
-void KeyDecoder::QuietGap() { Decode(true); }
+void KeyDecoder::QuietGap() {
+  Decode(true);
+  // What comes after a gap is typed anew, whatever a dropped sequence was.
+  dropping_ = Overlong::kNone;
+}
 
 std::vector<std::string> KeyDecoder::TakeKeys() {
   std::vector<std::string> out;
@@ -391,6 +426,18 @@ bool KeyDecoder::Learn(std::string_view bytes, const std::string& key) {
 void KeyDecoder::Decode(bool at_gap) {
   size_t at = 0;
   while (at < held_.size()) {
+    if (dropping_ != Overlong::kNone) {
+      const auto byte = static_cast<uint8_t>(held_[at]);
+      if (GoesOn(dropping_, byte)) {
+        ++at;
+        continue;
+      }
+      dropping_ = Overlong::kNone;
+      if (IsFinal(byte)) {
+        ++at;
+        continue;
+      }
+    }
     const std::string_view rest = std::string_view(held_).substr(at);
     std::optional<Step> learnt = LearntStep(learnt_, rest, at_gap);
     const Step step = learnt                ? *std::move(learnt)
@@ -399,6 +446,7 @@ void KeyDecoder::Decode(bool at_gap) {
     if (step.incomplete) break;
     if (!step.key.empty()) keys_.push_back(step.key);
     at += step.length;
+    dropping_ = step.rest;
   }
   held_.erase(0, at);
 }

@@ -13,9 +13,10 @@ class KeyDecoder {
  public:
   // Bytes as read from the terminal, in any pieces.
   void Feed(std::string_view bytes);
-  // Held bytes may still begin a longer sequence (a lone Esc, half a sequence or character):
-  // the caller waits a short quiet gap for more before calling QuietGap().
-  bool Waiting() const { return !held_.empty(); }
+  // Held bytes may still begin a longer sequence (a lone Esc, half a sequence or character), or
+  // an overlong sequence being dropped may still go on: the caller waits a short quiet gap for
+  // more before calling QuietGap().
+  bool Waiting() const { return !held_.empty() || dropping_ != Overlong::kNone; }
   // Nothing more came: what is held is taken as typed (a lone Esc is Esc, Esc O is Alt-o).
   void QuietGap();
   // The keys decoded so far, oldest first.
@@ -27,9 +28,13 @@ class KeyDecoder {
   // already learnt.
   bool Learn(std::string_view bytes, const std::string& key);
 
+  // The kind of sequence whose overlong rest is being dropped.
+  enum class Overlong { kNone, kCsi, kSs3 };
+
  private:
   void Decode(bool at_gap);
   std::string held_;
+  Overlong dropping_ = Overlong::kNone;
   std::vector<std::string> keys_;
   std::vector<std::pair<std::string, std::string>> learnt_;  // bytes, key
 };

@@ -31,6 +31,9 @@ std::vector<std::string> TooSmallNotice(int columns, int rows) {
   const size_t width = columns > 0 ? static_cast<size_t>(columns) : 1;
   std::vector<std::string> lines;
   for (const std::string& sentence : sentences) AppendWrapped(sentence, width, lines);
+  // Lines below the bottom would overwrite it or scroll the first ones away.
+  const size_t height = rows > 0 ? static_cast<size_t>(rows) : 1;
+  if (lines.size() > height) lines.resize(height);
   return lines;
 }
 

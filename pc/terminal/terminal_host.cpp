@@ -154,7 +154,9 @@ struct TerminalHost::Impl {
   KeyDecoder decoder;
   int64_t last_input_at = 0;  // when the decoder was last fed
   int64_t last_service_at = 0;
-  int64_t last_draw_at = 0;
+  // When the last frame that changed anything went out: an unchanged one takes no frame's slot,
+  // so the first change after a quiet spell goes out at once.
+  int64_t last_frame_at = 0;
   std::unique_ptr<ScreenPainter> painter;
   bool unicode = true;  // the terminal shows UTF-8; otherwise line drawing and ASCII
   bool meta_sends_escape = false;
@@ -195,6 +197,9 @@ void TerminalHost::Impl::Start() {
   tcsetattr(in_fd, TCSANOW, &modes);
   def_prog_mode();
   SetUpPainter();
+  // The library sends its start-up strings (the alternate screen, the line-drawing set's
+  // designation, ...) only at its first refresh; the painter's frames must come after them.
+  doupdate();
 
   meta_sends_escape = IsXtermLike();
   if (meta_sends_escape) WriteAll(out_fd, kMetaSendsEscapeOn);
@@ -245,7 +250,7 @@ void TerminalHost::Impl::Idle(int64_t deadline) {
   // drawn at the frame rate, as when it computes.
   const int64_t start = machine.clock().NowMicros();
   const bool long_wait = deadline == kForever || deadline - start >= kFrameMicros;
-  if (long_wait || bell_pending || CoarseMicros() - last_draw_at >= kFrameMicros) Draw();
+  if (long_wait || bell_pending || CoarseMicros() - last_frame_at >= kFrameMicros) Draw();
   if (machine.clock().is_virtual() && deadline != kForever) {
     machine.clock().AdvanceTo(deadline);
     return;
@@ -283,7 +288,7 @@ void TerminalHost::Impl::Poll() {
     last_service_at = now;
     ServiceNow();
   }
-  if (now - last_draw_at >= kFrameMicros || bell_pending) Draw();
+  if (now - last_frame_at >= kFrameMicros || bell_pending) Draw();
 }
 
 bool TerminalHost::Impl::ServiceNow() {
@@ -376,15 +381,17 @@ void TerminalHost::Impl::CheckSize() {
 }
 
 void TerminalHost::Impl::Draw() {
-  last_draw_at = CoarseMicros();
   const bool bell = std::exchange(bell_pending, false);
   if (too_small) return;
   if (repaint_all) painter->Forget();
   repaint_all = false;
   Video& video = machine.video();
   const uint16_t segment = video.ActiveSegment();
-  WriteAll(out_fd, painter->Frame(video.Memory(segment), segment == Video::kMonoSegment,
-                                  video.CursorRow(), video.CursorColumn(), bell));
+  const std::string frame = painter->Frame(video.Memory(segment), segment == Video::kMonoSegment,
+                                           video.CursorRow(), video.CursorColumn(), bell);
+  if (frame.empty()) return;
+  last_frame_at = CoarseMicros();
+  WriteAll(out_fd, frame);
 }
 
 TerminalHost::TerminalHost(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {

@@ -76,4 +76,27 @@ TEST(Clock, WorkIsSleptOffOnlyBeyondTheTimeAlreadyPassed) {
   EXPECT_EQ(virtual_clock.NowMicros(), 1200);
 }
 
+// A batch file's lines: their time is slept off a slice at a time, the same pace in fewer
+// sleeps, and a wake-up that falls due meanwhile cuts the sleep short and starts on time.
+TEST(Clock, WorkInSlicesSleepsOnceASliceIsOwedAndNeverPastTheWakeUp) {
+  pc::Clock real(pc::Clock::Mode::kReal);
+  const int64_t start = real.PaceMicros();
+  real.ConsumeInSlices(200'000, 300'000, pc::kForever);
+  EXPECT_GT(real.PaceMicros(), real.NowMicros()) << "a line owed, not yet slept off";
+  real.ConsumeInSlices(200'000, 300'000, pc::kForever);
+  EXPECT_GE(real.NowMicros(), start + 400'000) << "the second line makes a slice";
+
+  const int64_t wake = real.NowMicros() + 50'000;
+  real.ConsumeInSlices(200'000, 300'000, wake);
+  EXPECT_GE(real.NowMicros(), wake);
+  const int64_t pace = real.PaceMicros();  // read before the time it is compared with
+  EXPECT_LE(pace, real.NowMicros()) << "what was owed at the wake-up is given up";
+
+  pc::Clock virtual_clock(pc::Clock::Mode::kVirtual);
+  virtual_clock.AdvanceTo(1000);
+  virtual_clock.ConsumeInSlices(10'000, 25'000, 5000);
+  virtual_clock.ConsumeInSlices(10'000, 25'000, pc::kForever);
+  EXPECT_EQ(virtual_clock.NowMicros(), 21'000) << "virtual time moves by the work, as Consume";
+}
+
 }  // namespace

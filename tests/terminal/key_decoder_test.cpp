@@ -209,15 +209,63 @@ TEST(KeyDecoderTest, TerminfoEntriesTeachWhatTheBuiltInTableReadsOtherwise) {
   }
 }
 
-TEST(KeyDecoderTest, EndlessSequenceIsDroppedRatherThanHeldForEver) {
+// Every way of cutting `bytes` in two, and byte by byte, without a gap between the pieces.
+void ExpectSameKeysInAnySplit(const Case& c) {
+  KeyDecoder one_by_one;
+  EXPECT_EQ(FedOneByOne(one_by_one, c.bytes), c.keys) << c.name << ", one by one";
+  for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+    KeyDecoder decoder;
+    decoder.Feed(std::string_view(c.bytes).substr(0, cut));
+    decoder.Feed(std::string_view(c.bytes).substr(cut));
+    decoder.QuietGap();
+    EXPECT_EQ(decoder.TakeKeys(), c.keys) << c.name << ", cut at " << cut;
+    EXPECT_FALSE(decoder.Waiting()) << c.name << ", cut at " << cut;
+  }
+}
+
+TEST(KeyDecoderTest, NumbersTooLargeForAnyKeyMakeNoKey) {
+  const Case cases[] = {
+      {"SS3 with ten digits", "\x1bO4294967296Pa", {"a"}},
+      {"SS3 with forty digits", "\x1bO" + std::string(40, '9') + "Ab", {"b"}},
+      {"a CSI key number", "\x1b[99999999999~c", {"c"}},
+      {"a CSI modifier", "\x1b[1;2147483648Ad", {"d"}},
+      {"the largest that is a key", "\x1b[57362;5u\x1bO2Q", {keys::kCtrlBreak, Scan(85)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << c.name;
+    ExpectSameKeysInAnySplit(c);
+  }
+}
+
+TEST(KeyDecoderTest, OverlongSequenceIsDroppedWholeAndTheKeysAfterItArrive) {
+  const Case cases[] = {
+      {"CSI up to its final byte", "\x1b[" + std::string(200, '1') + "~ab", {"a", "b"}},
+      {"CSI with intermediates", "\x1b[" + std::string(70, ';') + " qk", {"k"}},
+      {"SS3 up to its final byte", "\x1bO" + std::string(100, '5') + "Pab", {"a", "b"}},
+      {"the longest SS3 still a key", "\x1bO" + std::string(61, ';') + "Px", {keys::F(1), "x"}},
+      {"one byte longer", "\x1bO" + std::string(62, ';') + "Px", {"x"}},
+      {"the longest CSI still a key", "\x1b[" + std::string(61, ';') + "Ax", {keys::Up(), "x"}},
+      {"one byte longer", "\x1b[" + std::string(62, ';') + "Ax", {"x"}},
+      {"after Alt's Esc", "\x1b\x1b[" + std::string(90, '2') + "~z", {"z"}},
+      {"cut off by a key", "\x1b[" + std::string(80, '1') + "\x1bOPq", {keys::F(1), "q"}},
+      {"SS3 cut off by a space", "\x1bO" + std::string(70, '7') + " x", {" ", "x"}},
+      {"cut off by a character", "\x1b[" + std::string(70, '3') + "\xc3\xa9", {"\x82"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << c.name;
+    ExpectSameKeysInAnySplit(c);
+  }
+
+  // The rest of a sequence that has not ended is dropped as it comes, until a quiet gap.
   KeyDecoder decoder;
-  decoder.Feed("\x1b[" + std::string(200, '1'));
-  decoder.Feed("a");
+  decoder.Feed("\x1b[" + std::string(100, '1'));
+  decoder.Feed(std::string(100, '1'));
+  EXPECT_TRUE(decoder.Waiting());
+  EXPECT_TRUE(decoder.TakeKeys().empty());
   decoder.QuietGap();
-  const Keys keys = decoder.TakeKeys();
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back(), "a");
   EXPECT_FALSE(decoder.Waiting());
+  decoder.Feed("12");
+  EXPECT_EQ(decoder.TakeKeys(), (Keys{"1", "2"}));
 }
 
 }  // namespace

@@ -208,8 +208,26 @@ TEST(SizeNoticeTest, SaysTheSizesAndHowToLeaveWrappedToTheTerminal) {
                                         "Ctrl-\\ switches the virtual PC",
                                         "off.",
                                     }));
-  // Narrower than a word: the word is cut, nothing is lost.
-  const Lines narrow = TooSmallNotice(4, 3);
+  EXPECT_EQ(TooSmallNotice(40, 10), (Lines{
+                                        "The terminal must be at least 80 x 25;",
+                                        "it is 40 x 10.",
+                                        "Keys typed are dropped until it is",
+                                        "larger.",
+                                        "Ctrl-\\ switches the virtual PC off.",
+                                    }));
+  // What does not fit in the rows is left out, the last lines first.
+  EXPECT_EQ(TooSmallNotice(20, 4), (Lines{
+                                       "The terminal must be",
+                                       "at least 80 x 25; it",
+                                       "is 20 x 4.",
+                                       "Keys typed are",
+                                   }));
+  Lines one_column;
+  for (const char c : std::string_view("Theterminalmustbeatleast8")) one_column.emplace_back(1, c);
+  EXPECT_EQ(TooSmallNotice(1, 25), one_column);
+  EXPECT_EQ(TooSmallNotice(0, 0), Lines{"T"});
+  // Narrower than a word: the word is cut, and with rows enough nothing is lost.
+  const Lines narrow = TooSmallNotice(4, 100);
   std::string kept;
   for (const std::string& line : narrow) {
     EXPECT_LE(line.size(), 4u) << line;
@@ -219,7 +237,7 @@ TEST(SizeNoticeTest, SaysTheSizesAndHowToLeaveWrappedToTheTerminal) {
     }
   }
   EXPECT_EQ(kept,
-            "Theterminalmustbeatleast80x25;itis4x3."
+            "Theterminalmustbeatleast80x25;itis4x100."
             "Keystypedaredroppeduntilitislarger."
             "Ctrl-\\switchesthevirtualPCoff.");
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/configuration.h"
+#include "tests/support/format_files.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/zelpc_run.h"
 
@@ -247,6 +249,49 @@ TEST_F(TerminalSessionTest, BoxesFollowTheLocalesCharacterSet) {
   }
 }
 
+// A string capability of the terminal type's terminfo entry; empty when it has none. Defined at
+// the end, where the terminfo header's capability macros meet no other code.
+std::string TerminfoString(const char* term, const char* name);
+
+// The terminal's own start-up strings (the alternate screen, the line-drawing set's designation)
+// come before the first frame: a box selected before its set is designated shows as letters, and
+// a screen drawn before the alternate one is entered is left behind on the normal one.
+TEST_F(TerminalSessionTest, TerminalIsSetUpBeforeTheFirstFrame) {
+  for (const char* term : {"linux", "cygwin", "screen"}) {
+    SCOPED_TRACE(term);
+    const std::string select = TerminfoString(term, "smacs");
+    ASSERT_FALSE(select.empty());
+    std::vector<std::string> start_up;
+    for (const char* name : {"smcup", "enacs"}) {
+      std::string value = TerminfoString(term, name);
+      if (!value.empty()) start_up.push_back(std::move(value));
+    }
+    ASSERT_FALSE(start_up.empty());
+
+    Environment environment = Locale("C");
+    environment.emplace_back("TERM", term);
+    ZelpcSession session(25, 80, Arguments(), environment);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>")) << Visible(session.output());
+    session.Type("install\r");
+    const bool boxed = session.WaitUntil(
+        [&](std::string_view raw) { return raw.find(select) != std::string::npos; });
+    kill(session.pid(), SIGTERM);
+    EXPECT_TRUE(ExitedWith(session.WaitExit(), 128 + SIGTERM));
+    ASSERT_TRUE(boxed);
+
+    const std::string& out = session.output();
+    const size_t first_select = out.find(select);
+    const size_t first_prompt = out.find("A:\\ZELVORA>");
+    for (const std::string& value : start_up) {
+      const size_t at = out.find(value);
+      ASSERT_NE(at, std::string::npos) << testing::PrintToString(value);
+      EXPECT_LT(at, first_select) << testing::PrintToString(value);
+      EXPECT_LT(at, first_prompt) << testing::PrintToString(value);
+    }
+  }
+}
+
 // Refused before anything is written: the working directory is not made.
 TEST_F(TerminalSessionTest, TerminalTypesThatCannotShowTheScreenAreRefused) {
   struct Case {
@@ -399,6 +444,126 @@ TEST_F(TerminalSessionTest, BreakAtExitsQuestionInABatchFileAsksToEndIt) {
   ExpectRestored(session);
 }
 
+// The pop-up windows zeltsr shows while a batch file loops: when each one's last output came
+// (its keyboard polls begin) and when its restore came.
+class WindowWatch {
+ public:
+  using Clock = PtySession::Clock;
+  struct Window {
+    Clock::time_point shown, polling, restored;
+  };
+
+  explicit WindowWatch(PtySession& session) : session_(session) {}
+
+  // Reads until window `count` is up and its polls have begun; false when it did not come.
+  bool UntilPolling(size_t count) {
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until) {
+      if (windows_.size() >= count && Clock::now() - windows_[count - 1].polling > kBurst) {
+        return true;
+      }
+      Read(std::min(until, Clock::now() + std::chrono::milliseconds(10)));
+    }
+    return false;
+  }
+  // Reads until the last window is restored; false when it was not.
+  bool UntilRestored() {
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until) {
+      if (!windows_.empty() && windows_.back().restored != Clock::time_point{}) return true;
+      Read(until);
+    }
+    return false;
+  }
+  const Window& last() const { return windows_.back(); }
+
+ private:
+  // Output this close to a window's first output is still the window being drawn.
+  static constexpr auto kBurst = std::chrono::milliseconds(300);
+
+  void Read(Clock::time_point until) {
+    if (!session_.ReadSome(until)) return;
+    const auto now = Clock::now();
+    const std::string visible = Visible(session_.output());
+    size_t shown = 0;
+    for (size_t at = visible.find("zelvoran"); at != std::string::npos;
+         at = visible.find("zelvoran", at + 1)) {
+      ++shown;
+    }
+    if (shown > windows_.size()) {
+      windows_.push_back({now, now, {}});
+    } else if (!windows_.empty() && windows_.back().restored == Clock::time_point{}) {
+      Window& window = windows_.back();
+      (now - window.shown < kBurst ? window.polling : window.restored) = now;
+    }
+  }
+
+  PtySession& session_;
+  std::vector<Window> windows_;
+};
+
+// A looping batch file keeps the machine computing; a window must still come down at once when
+// a key is typed into it, and stay up for its two seconds of polls when none is. Each is
+// measured twice and the better one counts, so that one late read on a loaded machine does not
+// decide; late frames of the machine's own are never early.
+TEST_F(TerminalSessionTest, WindowComesDownAtOnceWhileABatchFileLoops) {
+  ASSERT_EQ(testsupport::RunZelpc({"--workdir", work_dir_.string(), "--script", "-"}).status, 0);
+  const fs::path config = work_dir_ / "A" / "ZELVORA" / "DATA" / "default.cfg";
+  shared::ConfigurationFile settings = testsupport::ReadConfigurationFile(config);
+  settings.global.IntervalSeconds = 3;  // a window every 2.3 s or so
+  settings.global.ScansPerRun = 50;
+  testsupport::WriteConfigurationFile(config, settings);
+  std::ofstream(work_dir_ / "C" / "LOOP.BAT", std::ios::binary) << "@loop\r\n";
+
+  ZelpcSession session(25, 80, Arguments());
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>"));
+  session.Type("zeltsr\r");
+  WindowWatch watch(session);
+  // The batch file starts once the first window, which also reads the settings, is down.
+  ASSERT_TRUE(watch.UntilPolling(1)) << Visible(session.output());
+  ASSERT_TRUE(watch.UntilRestored());
+  session.Type("c:\rloop\r");
+
+  using std::chrono::duration;
+  double best_on_screen = 1e9, worst_on_screen = 0;
+  double best_key = 1e9, worst_key = 0;
+  for (size_t window = 2; window <= 5; ++window) {
+    ASSERT_TRUE(watch.UntilPolling(window)) << "window " << window;
+    const bool keyed = window % 2 == 1;
+    PtySession::Clock::time_point typed{};
+    if (keyed) {
+      session.ReadFor(std::chrono::milliseconds(200));
+      typed = PtySession::Clock::now();
+      session.Type("x");
+    }
+    ASSERT_TRUE(watch.UntilRestored()) << "window " << window;
+    const WindowWatch::Window& w = watch.last();
+    if (keyed) {
+      const double seconds = duration<double>(w.restored - typed).count();
+      best_key = std::min(best_key, seconds);
+      worst_key = std::max(worst_key, seconds);
+    } else {
+      const double seconds = duration<double>(w.restored - w.polling).count();
+      best_on_screen = std::min(best_on_screen, seconds);
+      worst_on_screen = std::max(worst_on_screen, seconds);
+    }
+  }
+  EXPECT_LT(best_key, 0.012) << "seconds from the key to the restore";
+  EXPECT_LT(worst_key, 1.0);
+  EXPECT_GT(best_on_screen, 1.95) << "seconds on the screen";
+  EXPECT_LT(best_on_screen, 2.015) << "seconds on the screen";
+  EXPECT_LT(worst_on_screen, 2.5);
+
+  const size_t from = session.VisibleSize();
+  session.Type("\x03");
+  ASSERT_TRUE(session.WaitFor("Terminate batch job (Y/N)?", from));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("C:\\>", from));
+  kill(session.pid(), SIGTERM);
+  EXPECT_TRUE(ExitedWith(session.WaitExit(), 128 + SIGTERM));
+}
+
 TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {
   ZelpcSession session(25, 80, Arguments());
   ASSERT_TRUE(session.started());
@@ -409,6 +574,24 @@ TEST_F(TerminalSessionTest, CrashRestoresTheTerminalAndStillDies) {
   ASSERT_TRUE(WIFSIGNALED(*status));
   EXPECT_EQ(WTERMSIG(*status), SIGABRT);
   ExpectRestored(session);
+}
+
+}  // namespace
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+std::string TerminfoString(const char* term, const char* name) {
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return {};
+  const char* value = tigetstr(name);
+  std::string out;
+  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out = value;
+  del_curterm(cur_term);
+  return out;
 }
 
 }  // namespace
