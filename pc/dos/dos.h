@@ -8,7 +8,10 @@
 // end of a name or extension dropped); an empty path, a second dot, a blank inside a name, a
 // character DOS refuses (controls and bytes above 127 included), wildcards where no pattern is
 // taken, or a device name (CON, NUL, LPT1, ...) is error 64. Only then is it matched part by part,
-// case-insensitively, against the host entries as they are at that moment (nothing is cached).
+// case-insensitively, against the host entries as they are at that moment. The other host
+// spellings of a directory's names are kept between lookups, so that a name that is not there
+// costs no listing; they are used only while the directory's times show it unchanged and each is
+// confirmed on the host, so that the view stays the host's (pc/dos/directory_names.h says why).
 // DOS sees only regular files and directories whose host names are 8.3 names apart from case;
 // symbolic links, devices and other host names are invisible (a link is never followed, not even
 // within the drive). Of host names differing only in case, the first in byte order counts
