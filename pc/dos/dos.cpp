@@ -10,6 +10,12 @@
 // device, and every descriptor is opened with openat and O_NOFOLLOW, so no path can leave the
 // drive's directory. When several host names differ only in case, the first in byte order
 // ("DEMO.CFG" before "Demo.cfg" before "demo.cfg") is the one DOS sees; the others are invisible.
+//
+// A whole-file write over an existing file puts the new contents into a new host file beside it
+// (a name DOS does not see), flushed, that is then renamed over the old one, so that a write the
+// host refuses leaves the old file as it was; pc/dos/file_replace.h says when the file is written
+// in place instead, its new size reserved first. A new file is written under its own name and
+// removed again when the host refuses the write.
 #include "pc/dos/dos.h"
 
 #include <fcntl.h>
@@ -24,6 +30,7 @@
 #include <utility>
 
 #include "pc/dos/directory_names.h"
+#include "pc/dos/file_replace.h"
 #include "pc/dos/host_calls.h"
 #include "pc/dos/path.h"
 #include "pc/runtime_error.h"
@@ -264,6 +271,25 @@ struct Dos::Impl {
     names.After(change, dirfd, {}, host);
   }
 
+  // A new file has nothing to lose: it is written under its own name, and goes again when the
+  // host refuses the write, so that no partial file is left.
+  void WriteNew(int dirfd, const std::string& dos_name, std::string_view bytes) const {
+    UniqueFd fd = Create(dirfd, dos_name);
+    if (int err = WriteAll(fd.get(), bytes, 0)) {
+      struct stat mine, there;
+      if (::fstat(fd.get(), &mine) == 0 &&
+          ::fstatat(dirfd, dos_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+          mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) {
+        try {
+          Unlink(dirfd, dos_name);
+        } catch (const RuntimeError&) {  // the error to give is the write's
+        }
+      }
+      Fail(DosError(err, kFileNotFound));
+    }
+    StampFd(fd.get());
+  }
+
   // The directory of the first `count` parts; an invalid descriptor when one is missing or not
   // a directory. Appends the host names to `host_path` when given.
   UniqueFd TryWalk(UniqueFd dir, const std::vector<std::string>& parts, size_t count,
@@ -321,19 +347,11 @@ struct Dos::Impl {
     uint64_t end = file.position + bytes.size();
     uint64_t grow = end > size ? end - size : 0;
     if (grow > 0 && grow > CapacityLeft(drive)) Fail(kDiskFull);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::pwrite(file.fd.get(), bytes.data() + done, bytes.size() - done,
-                           static_cast<off_t>(file.position + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        int err = n < 0 ? errno : ENOSPC;
-        if (grow > 0) {
-          [[maybe_unused]] int ignored = ::ftruncate(file.fd.get(), static_cast<off_t>(size));
-        }
-        Fail(DosError(err, kFileNotFound));
+    if (int err = WriteAll(file.fd.get(), bytes, file.position)) {
+      if (grow > 0) {
+        [[maybe_unused]] int ignored = ::ftruncate(file.fd.get(), static_cast<off_t>(size));
       }
-      done += static_cast<size_t>(n);
+      Fail(DosError(err, kFileNotFound));
     }
     file.position = end;
   }
@@ -583,42 +601,34 @@ std::string Dos::ReadFile(std::string_view path) {
 void Dos::WriteFile(std::string_view path, std::string_view bytes) {
   Located loc = impl_->Locate(path, false);
   const DriveState& drive = impl_->Ready(loc.drive);
-  if (drive.config.capacity && !drive.config.write_protected && !loc.path.parts.empty()) {
-    // Refuse before replacing anything when the new contents cannot fit.
-    uint64_t old_size = 0;
-    UniqueFd dir = impl_->TryWalk(Impl::OpenRoot(drive), loc.path.parts,
-                                  loc.path.parts.size() - 1, nullptr);
-    if (dir.valid()) {
-      std::optional<HostEntry> entry = impl_->Lookup(dir.get(), loc.path.parts.back());
-      if (entry && !entry->directory) old_size = entry->size;
-      uint64_t left = Impl::CapacityLeft(drive);
-      if (bytes.size() > left && bytes.size() - left > old_size) Fail(kDiskFull);
-    }
+  const auto& parts = loc.path.parts;
+  if (parts.empty()) Fail(kPathFileAccessError);  // the root directory
+  UniqueFd dir = impl_->Walk(drive, parts, parts.size() - 1);
+  std::optional<HostEntry> entry = impl_->Lookup(dir.get(), parts.back());
+  const bool protect = drive.config.write_protected;
+  if (drive.config.capacity && !protect) {
+    // Refused before anything is written when the contents cannot fit; the file they replace
+    // gives its bytes back.
+    const uint64_t old_size = entry && !entry->directory ? entry->size : 0;
+    const uint64_t left = Impl::CapacityLeft(drive);
+    if (bytes.size() > left && bytes.size() - left > old_size) Fail(kDiskFull);
   }
-  int handle = Open(path, OpenMode::kOutput);
-  try {
-    Write(handle, bytes);
-  } catch (...) {
-    // No partial leftovers: the file goes.
-    OpenFile& file = impl_->File(handle);
-    struct stat st;
-    bool known = ::fstat(file.fd.get(), &st) == 0;
-    Close(handle);
-    if (known) {
-      std::string host;
-      try {
-        host = HostPath(path);
-      } catch (const RuntimeError&) {
-      }
-      struct stat now;
-      if (!host.empty() && ::lstat(host.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
-          now.st_ino == st.st_ino) {
-        ::unlink(host.c_str());
-      }
-    }
-    throw;
+  if (entry && entry->directory) Fail(kPathFileAccessError);
+  if (protect) Fail(kPermissionDenied);
+  if (!entry) {
+    impl_->WriteNew(dir.get(), parts.back(), bytes);
+    return;
   }
-  Close(handle);
+  // Opened for writing first: a file the host does not let us write is error 70, as always.
+  UniqueFd fd = OpenExistingOrFail(dir.get(), entry->host, O_RDWR);
+  ReplacedFile file;
+  file.dirfd = dir.get();
+  file.host = entry->host;
+  file.fd = fd.get();
+  if (::fstat(fd.get(), &file.old) != 0) Fail(DosError(errno, kFileNotFound));
+  // A handle open on the file goes on seeing what it holds.
+  file.keep_inode = impl_->IsOpen(file.old.st_dev, file.old.st_ino);
+  ReplaceFile(file, bytes, impl_->names, [this](int written) { impl_->StampFd(written); });
 }
 
 // ---- Handles

@@ -122,8 +122,10 @@ class Dos {
 
   // Whole files
   std::string ReadFile(std::string_view path);
-  // Create or replace; contents that cannot fit are refused (61) before the old file is touched,
-  // and a write failing on the host leaves no partial file.
+  // Create or replace; contents that cannot fit are refused (61) before the old file is touched.
+  // A write the host refuses (a full disk, a size limit, an I/O error) leaves the old file as it
+  // was and no partial or other file: the new contents replace it only once written
+  // (pc/dos/file_replace.h). Handles open on the file see the new contents.
   void WriteFile(std::string_view path, std::string_view bytes);
 
   // Handles

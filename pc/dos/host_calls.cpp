@@ -35,6 +35,18 @@ int DosError(int err, int missing) {
   }
 }
 
+int WriteAll(int fd, std::string_view bytes, uint64_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                         static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 void ForEachHostName(int dirfd, const std::function<void(const char*)>& each) {
   int copy = ::fcntl(dirfd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) throw RuntimeError(DosError(errno, kPathNotFound));

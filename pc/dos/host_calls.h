@@ -1,9 +1,12 @@
 #pragma once
 // Internal to the DOS layer: what its parts share of the host's calls. A descriptor that closes
-// itself, the DOS error for a host failure, and the names a host directory lists.
+// itself, the DOS error for a host failure, writing all of some bytes, and the names a host
+// directory lists.
 #include <unistd.h>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace pc::dos {
@@ -37,6 +40,10 @@ class UniqueFd {
 // The DOS error for the host's errno `err`; `missing` is the number for ENOENT (53 file, 76
 // path).
 int DosError(int err, int missing);
+
+// Writes all of `bytes` from byte `offset` on: 0, or the host's errno (ENOSPC for a write that
+// makes no progress).
+int WriteAll(int fd, std::string_view bytes, uint64_t offset);
 
 // Calls `each` for every name in the directory but "." and "..", in the host's order; a
 // directory that cannot be read fails with its DOS error.
