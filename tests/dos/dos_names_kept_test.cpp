@@ -49,18 +49,18 @@ std::string Seen(pc::dos::Dos& dos, std::initializer_list<const char*> names) {
   return out;
 }
 
-class DosNamesKeptTest : public ::testing::Test {
- protected:
-  DosNamesKeptTest() {
-    c_.MakeDir("DIR");
-    dos_.MapDrive('C', HardDisk(c_.path()));
-    dos_.ChangeDirectory("C:\\DIR");
+// Drive C: on a fresh host directory, DOS in its C:\DIR.
+struct Disk {
+  Disk() {
+    host.MakeDir("DIR");
+    dos.MapDrive('C', HardDisk(host.path()));
+    dos.ChangeDirectory("C:\\DIR");
   }
-  TempDir c_;
-  pc::dos::Dos dos_;
+  TempDir host;
+  pc::dos::Dos dos;
 };
 
-TEST_F(DosNamesKeptTest, ChangesOnTheHostAfterALookupAreSeen) {
+TEST(DosNamesKeptTest, ChangesOnTheHostAfterALookupAreSeen) {
   struct Case {
     const char* what;
     std::function<void(const TempDir&)> before, change;
@@ -108,61 +108,59 @@ TEST_F(DosNamesKeptTest, ChangesOnTheHostAfterALookupAreSeen) {
        "LATER.TXT=twin DEMO.CFG=error 53 "},
   };
   for (const Case& c : cases) {
-    TempDir disk;
-    disk.MakeDir("DIR");
-    pc::dos::Dos dos;
-    dos.MapDrive('C', HardDisk(disk.path()));
-    dos.ChangeDirectory("C:\\DIR");
-    c.before(disk);
-    Age(disk / "DIR");
-    Seen(dos, {"LATER.TXT", "DEMO.CFG"});
-    Seen(dos, {"LATER.TXT", "DEMO.CFG"});
-    c.change(disk);
-    EXPECT_EQ(Seen(dos, {"LATER.TXT", "DEMO.CFG"}), c.seen) << c.what;
+    Disk d;
+    c.before(d.host);
+    Age(d.host / "DIR");
+    Seen(d.dos, {"LATER.TXT", "DEMO.CFG"});
+    Seen(d.dos, {"LATER.TXT", "DEMO.CFG"});
+    c.change(d.host);
+    EXPECT_EQ(Seen(d.dos, {"LATER.TXT", "DEMO.CFG"}), c.seen) << c.what;
   }
 }
 
-TEST_F(DosNamesKeptTest, ItsOwnChangesAreSeenAndSoAreTheHostsBetweenThem) {
-  c_.Write("DIR/Demo.cfg", "mixed");
-  c_.Write("DIR/demo.cfg", "lower");
-  Age(c_ / "DIR");
-  EXPECT_EQ(Seen(dos_, {"DEMO.CFG"}), "DEMO.CFG=mixed ");
-  dos_.Delete("DEMO.CFG");  // the first spelling goes: the next is seen
-  EXPECT_EQ(Seen(dos_, {"DEMO.CFG"}), "DEMO.CFG=lower ");
-  dos_.Delete("demo.cfg");
-  EXPECT_FALSE(dos_.Exists("DEMO.CFG"));
+TEST(DosNamesKeptTest, ItsOwnChangesAreSeenAndSoAreTheHostsBetweenThem) {
+  Disk d;
+  d.host.Write("DIR/Demo.cfg", "mixed");
+  d.host.Write("DIR/demo.cfg", "lower");
+  Age(d.host / "DIR");
+  EXPECT_EQ(Seen(d.dos, {"DEMO.CFG"}), "DEMO.CFG=mixed ");
+  d.dos.Delete("DEMO.CFG");  // the first spelling goes: the next is seen
+  EXPECT_EQ(Seen(d.dos, {"DEMO.CFG"}), "DEMO.CFG=lower ");
+  d.dos.Delete("demo.cfg");
+  EXPECT_FALSE(d.dos.Exists("DEMO.CFG"));
 
-  dos_.WriteFile("A.TXT", "a");
-  c_.Write("DIR/later.txt", "host");  // between two changes of its own
-  dos_.WriteFile("A.TXT", "a again");
-  dos_.MakeDirectory("SUB");
-  EXPECT_EQ(Seen(dos_, {"A.TXT", "LATER.TXT"}), "A.TXT=a again LATER.TXT=host ");
-  EXPECT_TRUE(dos_.IsDirectory("SUB"));
-  c_.Write("DIR/b.txt", "host b");
-  dos_.Delete("A.TXT");
-  EXPECT_EQ(Seen(dos_, {"A.TXT", "B.TXT"}), "A.TXT=error 53 B.TXT=host b ");
+  d.dos.WriteFile("A.TXT", "a");
+  d.host.Write("DIR/later.txt", "host");  // between two changes of its own
+  d.dos.WriteFile("A.TXT", "a again");
+  d.dos.MakeDirectory("SUB");
+  EXPECT_EQ(Seen(d.dos, {"A.TXT", "LATER.TXT"}), "A.TXT=a again LATER.TXT=host ");
+  EXPECT_TRUE(d.dos.IsDirectory("SUB"));
+  d.host.Write("DIR/b.txt", "host b");
+  d.dos.Delete("A.TXT");
+  EXPECT_EQ(Seen(d.dos, {"A.TXT", "B.TXT"}), "A.TXT=error 53 B.TXT=host b ");
 }
 
-TEST_F(DosNamesKeptTest, MoreDirectoriesThanAreKeptStayRight) {
+TEST(DosNamesKeptTest, MoreDirectoriesThanAreKeptStayRight) {
+  Disk d;
   constexpr int kDirectories = 12;
   for (int i = 0; i < kDirectories; ++i) {
     const std::string dir = "DIR/D" + std::to_string(i);
-    c_.MakeDir(dir);
-    c_.Write(dir + "/name.txt", "in " + std::to_string(i));
-    Age(c_ / dir);
+    d.host.MakeDir(dir);
+    d.host.Write(dir + "/name.txt", "in " + std::to_string(i));
+    Age(d.host / dir);
   }
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < kDirectories; ++i) {
       const std::string name = "D" + std::to_string(i) + "\\NAME.TXT";
-      EXPECT_EQ(dos_.ReadFile(name), "in " + std::to_string(i)) << name;
+      EXPECT_EQ(d.dos.ReadFile(name), "in " + std::to_string(i)) << name;
     }
   }
   for (int i = 0; i < kDirectories; i += 2) {
-    ::unlink((c_ / ("DIR/D" + std::to_string(i) + "/name.txt")).c_str());
+    ::unlink((d.host / ("DIR/D" + std::to_string(i) + "/name.txt")).c_str());
   }
   for (int i = 0; i < kDirectories; ++i) {
     const std::string name = "D" + std::to_string(i) + "\\NAME.TXT";
-    EXPECT_EQ(dos_.Exists(name), i % 2 == 1) << name;
+    EXPECT_EQ(d.dos.Exists(name), i % 2 == 1) << name;
   }
 }
 
