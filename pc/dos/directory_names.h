@@ -16,9 +16,10 @@
 // more before it began; else it serves its own lookup alone. The DOS layer's own changes are
 // applied to the names as it makes them (Before and After around the host call), so that a run of
 // them (a COPY of many files) does not list the directory each time; such names are used for
-// kSettleSeconds after the last change, and then one listing confirms them. Only a host change
-// made within the same clock tick as one of those own changes can go unseen, and then at most
-// until that confirmation.
+// kSettleSeconds after the last change, and then one listing confirms them. What can go unseen
+// meanwhile is only a host change that the directory's times cannot tell apart: one made in the
+// same clock tick as a change the names were brought up to date with, or in the moment between
+// the look before an own change and the change; the confirming listing sees it.
 #include <sys/stat.h>
 #include <sys/types.h>
 
