@@ -30,12 +30,16 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "bench/scratch_dir.h"
 #include "tests/support/pty_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::ProcessFigures;
+using bench::ReadFigures;
+using bench::StatusField;
 using testsupport::PtySession;
 using testsupport::Visible;
 
@@ -89,35 +93,6 @@ int64_t NowMicros() {
 
 PtySession::Clock::time_point TimePoint(int64_t micros) {
   return PtySession::Clock::time_point(std::chrono::microseconds(micros));
-}
-
-struct ProcessFigures {
-  uint64_t cpu_nanos = 0;
-  uint64_t voluntary_switches = 0;
-};
-
-std::optional<uint64_t> StatusField(const fs::path& status, std::string_view field) {
-  std::ifstream in(status);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(field, 0) == 0 && line.size() > field.size() && line[field.size()] == ':') {
-      return std::stoull(line.substr(field.size() + 1));
-    }
-  }
-  return std::nullopt;
-}
-
-// Summed over the process's threads.
-ProcessFigures ReadFigures(pid_t pid) {
-  ProcessFigures f;
-  const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
-  for (const auto& task : fs::directory_iterator(tasks)) {
-    uint64_t on_cpu = 0;
-    std::ifstream(task.path() / "schedstat") >> on_cpu;
-    f.cpu_nanos += on_cpu;
-    f.voluntary_switches +=
-        StatusField(task.path() / "status", "voluntary_ctxt_switches").value_or(0);
-  }
-  return f;
 }
 
 // A frame of output: chunks that came close together.

@@ -2,14 +2,22 @@
 //
 // Second phase of path handling (the first, clean DOS names, is pc/dos/path.cpp): a clean name is
 // walked part by part from a descriptor of the drive's host directory. Each part is matched
-// case-insensitively against the entries the host lists at that moment (nothing is cached);
-// only regular files and directories are seen, never a symbolic link or a device, and every
-// descriptor is opened with openat and O_NOFOLLOW, so no path can leave the drive's directory.
-// When several host names differ only in case, the first in byte order ("DEMO.CFG" before
-// "Demo.cfg" before "demo.cfg") is the one DOS sees; the others are invisible.
+// case-insensitively against the directory's entries as they are at that moment: the spelling
+// DOS gives a name is asked of the host with one fstatat, and its other host spellings come from
+// the directory's names kept between lookups (pc/dos/directory_names.h), which are used only
+// while the directory is seen unchanged and each of which is confirmed with fstatat, so the view
+// is the host's own. Only regular files and directories are seen, never a symbolic link or a
+// device, and every descriptor is opened with openat and O_NOFOLLOW, so no path can leave the
+// drive's directory. When several host names differ only in case, the first in byte order
+// ("DEMO.CFG" before "Demo.cfg" before "demo.cfg") is the one DOS sees; the others are invisible.
+//
+// A whole-file write over an existing file puts the new contents into a new host file beside it
+// (a name DOS does not see), flushed, that is then renamed over the old one, so that a write the
+// host refuses leaves the old file as it was; pc/dos/file_replace.h says when the file is written
+// in place instead, its new size reserved first. A new file is written under its own name and
+// removed again when the host refuses the write.
 #include "pc/dos/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -21,6 +29,9 @@
 #include <set>
 #include <utility>
 
+#include "pc/dos/directory_names.h"
+#include "pc/dos/file_replace.h"
+#include "pc/dos/host_calls.h"
 #include "pc/dos/path.h"
 #include "pc/runtime_error.h"
 
@@ -31,57 +42,6 @@ constexpr int kFirstHandle = 1;
 constexpr int kMaxUsageDepth = 64;
 
 [[noreturn]] void Fail(int number) { throw RuntimeError(number); }
-
-// The DOS error for a host failure; `missing` is the number for ENOENT (53 file, 76 path).
-int DosError(int err, int missing) {
-  switch (err) {
-    case ENOENT: return missing;
-    case ENOTDIR: return kPathNotFound;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case EFBIG:
-      return kDiskFull;
-    case EACCES: case EPERM: case EROFS: case ETXTBSY:
-      return kPermissionDenied;
-    case ENAMETOOLONG:
-      return kBadFileName;
-    case EIO: case ENXIO: case ENODEV:
-#ifdef ENOMEDIUM
-    case ENOMEDIUM:
-#endif
-      return kDiskNotReady;
-    default:
-      return kPathFileAccessError;
-  }
-}
-
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 struct HostEntry {
   std::string host;  // the host's own name
@@ -105,35 +65,11 @@ HostEntry EntryOf(const std::string& host, const std::string& dos, const struct 
   return entry;
 }
 
-// Calls `each` for every name in the directory (but "." and "..").
-void ForEachName(int dirfd, const std::function<void(const char*)>& each) {
-  int copy = ::fcntl(dirfd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) Fail(DosError(errno, kPathNotFound));
-  DIR* dir = ::fdopendir(copy);
-  if (dir == nullptr) {
-    int err = errno;
-    ::close(copy);
-    Fail(DosError(err, kPathNotFound));
-  }
-  ::rewinddir(dir);  // the copy shares the offset of the original
-  try {
-    while (dirent* e = ::readdir(dir)) {
-      std::string_view name = e->d_name;
-      if (name == "." || name == "..") continue;
-      each(e->d_name);
-    }
-  } catch (...) {
-    ::closedir(dir);
-    throw;
-  }
-  ::closedir(dir);
-}
-
 // The entries DOS sees in a directory whose DOS names satisfy `want`: one per DOS name (the first
 // host name in byte order among the regular files and directories), sorted by DOS name.
 std::vector<HostEntry> ReadEntries(int dirfd, const std::function<bool(const std::string&)>& want) {
   std::vector<std::pair<std::string, std::string>> candidates;  // host, dos
-  ForEachName(dirfd, [&](const char* name) {
+  ForEachHostName(dirfd, [&](const char* name) {
     std::optional<std::string> dos = path::DosNameOfHost(name);
     if (dos && want(*dos)) candidates.emplace_back(name, std::move(*dos));
   });
@@ -153,26 +89,10 @@ std::vector<HostEntry> ReadEntries(int dirfd, const std::function<bool(const std
   return out;
 }
 
-std::optional<HostEntry> Lookup(int dirfd, const std::string& dos_name) {
-  // Spelt as DOS spells it, a name comes first in byte order among those DOS sees as it (its
-  // other spellings have lower-case letters): when that is a file or directory, no listing is
-  // needed to find it.
-  struct stat st;
-  if (path::DosNameOfHost(dos_name) == dos_name &&
-      ::fstatat(dirfd, dos_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-      (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-    return EntryOf(dos_name, dos_name, st);
-  }
-  std::vector<HostEntry> found =
-      ReadEntries(dirfd, [&dos_name](const std::string& dos) { return dos == dos_name; });
-  if (found.empty()) return std::nullopt;
-  return std::move(found.front());
-}
-
 // Bytes of all regular files under a directory, links not followed.
 uint64_t Usage(int dirfd, int depth) {
   uint64_t total = 0;
-  ForEachName(dirfd, [&](const char* name) {
+  ForEachHostName(dirfd, [&](const char* name) {
     struct stat st;
     if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
     if (S_ISREG(st.st_mode)) {
@@ -260,12 +180,18 @@ struct Dos::Impl {
   bool current_chosen = false;  // SetCurrentDrive was called
   std::map<int, OpenFile> files;
   std::function<std::time_t()> file_clock;
+  // Kept by lookups, which are const: what the host shows stays what every call sees.
+  mutable DirectoryNames names;
 
   void Stamp(const OpenFile& file) const {
-    if (!file.changed || !file_clock || !file.fd.valid()) return;
+    if (file.changed && file.fd.valid()) StampFd(file.fd.get());
+  }
+
+  void StampFd(int fd) const {
+    if (!file_clock) return;
     const timespec when{file_clock(), 0};
     const timespec times[2] = {when, when};
-    ::futimens(file.fd.get(), times);  // a host that refuses keeps its own time
+    ::futimens(fd, times);  // a host that refuses keeps its own time
   }
 
   void ChooseDefaultDrive() {
@@ -304,10 +230,70 @@ struct Dos::Impl {
     return fd;
   }
 
+  std::optional<HostEntry> Lookup(int dirfd, const std::string& dos_name) const {
+    // Spelt as DOS spells it, a name comes first in byte order among those DOS sees as it (its
+    // other spellings have lower-case letters): when that is a file or directory, it is the one.
+    struct stat st;
+    if (path::DosNameOfHost(dos_name) == dos_name &&
+        ::fstatat(dirfd, dos_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+      return EntryOf(dos_name, dos_name, st);
+    }
+    for (int round = 0; round < 2; ++round) {
+      bool vanished = false;
+      for (const std::string& host : names.Spellings(dirfd, dos_name)) {
+        if (::fstatat(dirfd, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+          // Gone since the names were read: they are read again. Once read afresh, a name
+          // that goes meanwhile is passed over, as in a listing.
+          vanished = errno == ENOENT && round == 0;
+          if (vanished) break;
+          continue;
+        }
+        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return EntryOf(host, dos_name, st);
+      }
+      if (!vanished) break;
+      names.Forget(dirfd);
+    }
+    return std::nullopt;
+  }
+
+  // A new file with its DOS name (see CreateFile).
+  UniqueFd Create(int dirfd, const std::string& dos_name) const {
+    const DirectoryNames::Change change = names.Before(dirfd);
+    UniqueFd fd = CreateFile(dirfd, dos_name);
+    names.After(change, dirfd, dos_name, {});
+    return fd;
+  }
+
+  void Unlink(int dirfd, const std::string& host) const {
+    const DirectoryNames::Change change = names.Before(dirfd);
+    if (::unlinkat(dirfd, host.c_str(), 0) != 0) Fail(DosError(errno, kFileNotFound));
+    names.After(change, dirfd, {}, host);
+  }
+
+  // A new file has nothing to lose: it is written under its own name, and goes again when the
+  // host refuses the write, so that no partial file is left.
+  void WriteNew(int dirfd, const std::string& dos_name, std::string_view bytes) const {
+    UniqueFd fd = Create(dirfd, dos_name);
+    if (int err = WriteAll(fd.get(), bytes, 0)) {
+      struct stat mine, there;
+      if (::fstat(fd.get(), &mine) == 0 &&
+          ::fstatat(dirfd, dos_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+          mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) {
+        try {
+          Unlink(dirfd, dos_name);
+        } catch (const RuntimeError&) {  // the error to give is the write's
+        }
+      }
+      Fail(DosError(err, kFileNotFound));
+    }
+    StampFd(fd.get());
+  }
+
   // The directory of the first `count` parts; an invalid descriptor when one is missing or not
   // a directory. Appends the host names to `host_path` when given.
-  static UniqueFd TryWalk(UniqueFd dir, const std::vector<std::string>& parts, size_t count,
-                          std::string* host_path) {
+  UniqueFd TryWalk(UniqueFd dir, const std::vector<std::string>& parts, size_t count,
+                   std::string* host_path) const {
     for (size_t i = 0; i < count; ++i) {
       std::optional<HostEntry> entry = Lookup(dir.get(), parts[i]);
       if (!entry || !entry->directory) return UniqueFd();
@@ -324,8 +310,8 @@ struct Dos::Impl {
     return dir;
   }
 
-  static UniqueFd Walk(const DriveState& drive, const std::vector<std::string>& parts,
-                       size_t count, std::string* host_path = nullptr) {
+  UniqueFd Walk(const DriveState& drive, const std::vector<std::string>& parts, size_t count,
+                std::string* host_path = nullptr) const {
     UniqueFd dir = TryWalk(OpenRoot(drive), parts, count, host_path);
     if (!dir.valid()) Fail(kPathNotFound);
     return dir;
@@ -337,9 +323,9 @@ struct Dos::Impl {
     return it->second;
   }
 
-  bool IsOpen(const HostEntry& entry) const {
+  bool IsOpen(dev_t dev, ino_t ino) const {
     for (const auto& [handle, file] : files) {
-      if (file.dev == entry.dev && file.ino == entry.ino) return true;
+      if (file.dev == dev && file.ino == ino) return true;
     }
     return false;
   }
@@ -361,19 +347,11 @@ struct Dos::Impl {
     uint64_t end = file.position + bytes.size();
     uint64_t grow = end > size ? end - size : 0;
     if (grow > 0 && grow > CapacityLeft(drive)) Fail(kDiskFull);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::pwrite(file.fd.get(), bytes.data() + done, bytes.size() - done,
-                           static_cast<off_t>(file.position + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        int err = n < 0 ? errno : ENOSPC;
-        if (grow > 0) {
-          [[maybe_unused]] int ignored = ::ftruncate(file.fd.get(), static_cast<off_t>(size));
-        }
-        Fail(DosError(err, kFileNotFound));
+    if (int err = WriteAll(file.fd.get(), bytes, file.position)) {
+      if (grow > 0) {
+        [[maybe_unused]] int ignored = ::ftruncate(file.fd.get(), static_cast<off_t>(size));
       }
-      done += static_cast<size_t>(n);
+      Fail(DosError(err, kFileNotFound));
     }
     file.position = end;
   }
@@ -457,11 +435,13 @@ void Dos::MakeDirectory(std::string_view path) {
   const auto& parts = loc.path.parts;
   if (parts.empty()) Fail(kPathFileAccessError);  // the root exists
   UniqueFd dir = impl_->Walk(drive, parts, parts.size() - 1);
-  if (Lookup(dir.get(), parts.back())) Fail(kPathFileAccessError);
+  if (impl_->Lookup(dir.get(), parts.back())) Fail(kPathFileAccessError);
   if (drive.config.write_protected) Fail(kPermissionDenied);
+  const DirectoryNames::Change change = impl_->names.Before(dir.get());
   if (::mkdirat(dir.get(), parts.back().c_str(), 0777) != 0) {
     Fail(DosError(errno, kPathNotFound));  // EEXIST (an entry DOS does not see) is 75
   }
+  impl_->names.After(change, dir.get(), parts.back(), {});
 }
 
 void Dos::Delete(std::string_view path) {
@@ -480,17 +460,17 @@ void Dos::Delete(std::string_view path) {
     }
     if (victims.empty()) Fail(kFileNotFound);
   } else {
-    std::optional<HostEntry> entry = Lookup(dir.get(), last);
+    std::optional<HostEntry> entry = impl_->Lookup(dir.get(), last);
     if (!entry) Fail(kFileNotFound);
     if (entry->directory) Fail(kPathFileAccessError);
     victims.push_back(std::move(*entry));
   }
   if (drive.config.write_protected) Fail(kPermissionDenied);
   for (const HostEntry& entry : victims) {
-    if (impl_->IsOpen(entry)) Fail(kPathFileAccessError);
+    if (impl_->IsOpen(entry.dev, entry.ino)) Fail(kPathFileAccessError);
   }
   for (const HostEntry& entry : victims) {
-    if (::unlinkat(dir.get(), entry.host.c_str(), 0) != 0) Fail(DosError(errno, kFileNotFound));
+    impl_->Unlink(dir.get(), entry.host);
   }
 }
 
@@ -516,7 +496,7 @@ bool Dos::Exists(std::string_view path) const {
   const auto& parts = loc.path.parts;
   if (parts.empty()) return true;
   if (loc.path.names_directory) return IsDirectory(path);
-  UniqueFd dir = Impl::TryWalk(Impl::OpenRoot(drive), parts, parts.size() - 1, nullptr);
+  UniqueFd dir = impl_->TryWalk(Impl::OpenRoot(drive), parts, parts.size() - 1, nullptr);
   if (!dir.valid()) return false;
   const std::string& last = parts.back();
   if (path::HasWildcards(last)) {
@@ -527,14 +507,14 @@ bool Dos::Exists(std::string_view path) const {
     }
     return false;
   }
-  return Lookup(dir.get(), last).has_value();
+  return impl_->Lookup(dir.get(), last).has_value();
 }
 
 bool Dos::IsDirectory(std::string_view path) const {
   Located loc = impl_->Locate(path, false);
   const DriveState& drive = impl_->Ready(loc.drive);
   const auto& parts = loc.path.parts;
-  return Impl::TryWalk(Impl::OpenRoot(drive), parts, parts.size(), nullptr).valid();
+  return impl_->TryWalk(Impl::OpenRoot(drive), parts, parts.size(), nullptr).valid();
 }
 
 std::vector<DirEntry> Dos::List(std::string_view pattern) const {
@@ -552,21 +532,21 @@ std::vector<DirEntry> Dos::List(std::string_view pattern) const {
   if (!loc.path.names_directory) {
     std::string last = dir_parts.back();
     dir_parts.pop_back();
-    dir = Impl::Walk(drive, dir_parts, dir_parts.size());
+    dir = impl_->Walk(drive, dir_parts, dir_parts.size());
     if (path::HasWildcards(last)) {
       match = last;
     } else {
-      std::optional<HostEntry> entry = Lookup(dir.get(), last);
+      std::optional<HostEntry> entry = impl_->Lookup(dir.get(), last);
       if (!entry) return {};
-      if (entry->directory) {
-        dir_parts.push_back(last);
-        dir = Impl::Walk(drive, dir_parts, dir_parts.size());
-      } else {
-        match = last;
+      if (!entry->directory) {
+        // A name without wildcards matches its file alone, the one the lookup found.
+        return {DirEntry{std::move(entry->dos), false, entry->size, entry->modified}};
       }
+      dir_parts.push_back(last);
+      dir = impl_->Walk(drive, dir_parts, dir_parts.size());
     }
   } else {
-    dir = Impl::Walk(drive, dir_parts, dir_parts.size());
+    dir = impl_->Walk(drive, dir_parts, dir_parts.size());
   }
   std::vector<DirEntry> out;
   for (HostEntry& entry : ReadEntries(dir.get(), [&match](const std::string& dos) {
@@ -583,8 +563,8 @@ std::string Dos::HostPath(std::string_view path) const {
   const auto& parts = loc.path.parts;
   std::string host = drive.config.host_dir;
   if (parts.empty()) return host;
-  UniqueFd dir = Impl::Walk(drive, parts, parts.size() - 1, &host);
-  std::optional<HostEntry> entry = Lookup(dir.get(), parts.back());
+  UniqueFd dir = impl_->Walk(drive, parts, parts.size() - 1, &host);
+  std::optional<HostEntry> entry = impl_->Lookup(dir.get(), parts.back());
   AppendHost(host, entry ? entry->host : parts.back());
   return host;
 }
@@ -594,9 +574,9 @@ std::optional<FileIdentity> Dos::IdentityOf(std::string_view path) const {
   const DriveState& drive = impl_->Ready(loc.drive);
   const auto& parts = loc.path.parts;
   if (parts.empty()) return std::nullopt;  // the root directory
-  UniqueFd dir = Impl::TryWalk(Impl::OpenRoot(drive), parts, parts.size() - 1, nullptr);
+  UniqueFd dir = impl_->TryWalk(Impl::OpenRoot(drive), parts, parts.size() - 1, nullptr);
   if (!dir.valid()) return std::nullopt;
-  std::optional<HostEntry> entry = Lookup(dir.get(), parts.back());
+  std::optional<HostEntry> entry = impl_->Lookup(dir.get(), parts.back());
   if (!entry || entry->directory) return std::nullopt;
   return FileIdentity{static_cast<uint64_t>(entry->dev), static_cast<uint64_t>(entry->ino)};
 }
@@ -621,42 +601,34 @@ std::string Dos::ReadFile(std::string_view path) {
 void Dos::WriteFile(std::string_view path, std::string_view bytes) {
   Located loc = impl_->Locate(path, false);
   const DriveState& drive = impl_->Ready(loc.drive);
-  if (drive.config.capacity && !drive.config.write_protected && !loc.path.parts.empty()) {
-    // Refuse before replacing anything when the new contents cannot fit.
-    uint64_t old_size = 0;
-    UniqueFd dir = Impl::TryWalk(Impl::OpenRoot(drive), loc.path.parts,
-                                 loc.path.parts.size() - 1, nullptr);
-    if (dir.valid()) {
-      std::optional<HostEntry> entry = Lookup(dir.get(), loc.path.parts.back());
-      if (entry && !entry->directory) old_size = entry->size;
-      uint64_t left = Impl::CapacityLeft(drive);
-      if (bytes.size() > left && bytes.size() - left > old_size) Fail(kDiskFull);
-    }
+  const auto& parts = loc.path.parts;
+  if (parts.empty()) Fail(kPathFileAccessError);  // the root directory
+  UniqueFd dir = impl_->Walk(drive, parts, parts.size() - 1);
+  std::optional<HostEntry> entry = impl_->Lookup(dir.get(), parts.back());
+  const bool protect = drive.config.write_protected;
+  if (drive.config.capacity && !protect) {
+    // Refused before anything is written when the contents cannot fit; the file they replace
+    // gives its bytes back.
+    const uint64_t old_size = entry && !entry->directory ? entry->size : 0;
+    const uint64_t left = Impl::CapacityLeft(drive);
+    if (bytes.size() > left && bytes.size() - left > old_size) Fail(kDiskFull);
   }
-  int handle = Open(path, OpenMode::kOutput);
-  try {
-    Write(handle, bytes);
-  } catch (...) {
-    // No partial leftovers: the file goes.
-    OpenFile& file = impl_->File(handle);
-    struct stat st;
-    bool known = ::fstat(file.fd.get(), &st) == 0;
-    Close(handle);
-    if (known) {
-      std::string host;
-      try {
-        host = HostPath(path);
-      } catch (const RuntimeError&) {
-      }
-      struct stat now;
-      if (!host.empty() && ::lstat(host.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
-          now.st_ino == st.st_ino) {
-        ::unlink(host.c_str());
-      }
-    }
-    throw;
+  if (entry && entry->directory) Fail(kPathFileAccessError);
+  if (protect) Fail(kPermissionDenied);
+  if (!entry) {
+    impl_->WriteNew(dir.get(), parts.back(), bytes);
+    return;
   }
-  Close(handle);
+  // Opened for writing first: a file the host does not let us write is error 70, as always.
+  UniqueFd fd = OpenExistingOrFail(dir.get(), entry->host, O_RDWR);
+  ReplacedFile file;
+  file.dirfd = dir.get();
+  file.host = entry->host;
+  file.fd = fd.get();
+  if (::fstat(fd.get(), &file.old) != 0) Fail(DosError(errno, kFileNotFound));
+  // A handle open on the file goes on seeing what it holds.
+  file.keep_inode = impl_->IsOpen(file.old.st_dev, file.old.st_ino);
+  ReplaceFile(file, bytes, impl_->names, [this](int written) { impl_->StampFd(written); });
 }
 
 // ---- Handles
@@ -667,7 +639,7 @@ int Dos::Open(std::string_view path, OpenMode mode) {
   const auto& parts = loc.path.parts;
   if (parts.empty()) Fail(kPathFileAccessError);  // the root directory
   UniqueFd dir = impl_->Walk(drive, parts, parts.size() - 1);
-  std::optional<HostEntry> entry = Lookup(dir.get(), parts.back());
+  std::optional<HostEntry> entry = impl_->Lookup(dir.get(), parts.back());
   if (entry && entry->directory) Fail(kPathFileAccessError);
   bool protect = drive.config.write_protected;
   OpenFile file;
@@ -687,7 +659,7 @@ int Dos::Open(std::string_view path, OpenMode mode) {
           Fail(DosError(errno, kFileNotFound));
         }
       } else {
-        file.fd = CreateFile(dir.get(), parts.back());
+        file.fd = impl_->Create(dir.get(), parts.back());
       }
       if (mode == OpenMode::kAppend) file.position = FileSize(file.fd.get());
       file.changed = mode == OpenMode::kOutput || !entry;
@@ -705,7 +677,7 @@ int Dos::Open(std::string_view path, OpenMode mode) {
         }
       } else {
         if (protect) Fail(kPermissionDenied);
-        file.fd = CreateFile(dir.get(), parts.back());
+        file.fd = impl_->Create(dir.get(), parts.back());
         file.changed = true;
       }
       break;

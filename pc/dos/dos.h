@@ -8,7 +8,10 @@
 // end of a name or extension dropped); an empty path, a second dot, a blank inside a name, a
 // character DOS refuses (controls and bytes above 127 included), wildcards where no pattern is
 // taken, or a device name (CON, NUL, LPT1, ...) is error 64. Only then is it matched part by part,
-// case-insensitively, against the host entries as they are at that moment (nothing is cached).
+// case-insensitively, against the host entries as they are at that moment. The other host
+// spellings of a directory's names are kept between lookups, so that a name that is not there
+// costs no listing; they are used only while the directory's times show it unchanged and each is
+// confirmed on the host, so that the view stays the host's (pc/dos/directory_names.h says why).
 // DOS sees only regular files and directories whose host names are 8.3 names apart from case;
 // symbolic links, devices and other host names are invisible (a link is never followed, not even
 // within the drive). Of host names differing only in case, the first in byte order counts
@@ -119,8 +122,10 @@ class Dos {
 
   // Whole files
   std::string ReadFile(std::string_view path);
-  // Create or replace; contents that cannot fit are refused (61) before the old file is touched,
-  // and a write failing on the host leaves no partial file.
+  // Create or replace; contents that cannot fit are refused (61) before the old file is touched.
+  // A write the host refuses (a full disk, a size limit, an I/O error) leaves the old file as it
+  // was and no partial or other file: the new contents replace it only once written
+  // (pc/dos/file_replace.h). Handles open on the file see the new contents.
   void WriteFile(std::string_view path, std::string_view bytes);
 
   // Handles

@@ -324,6 +324,7 @@ TEST_F(DosFilesTest, CreatedAndWrittenFilesTakeTheFileClock) {
   c_.Write("ZELVORA/KEEP.TXT", "old");
   c_.Write("ZELVORA/GROW.TXT", "old");
   c_.Write("ZELVORA/CUT.TXT", "old");
+  c_.Write("ZELVORA/REPLACED.TXT", "old");
   const auto stamp_of = [this](const std::string& name) {
     return dos_.List("C:\\ZELVORA\\" + name).at(0).modified;
   };
@@ -331,6 +332,7 @@ TEST_F(DosFilesTest, CreatedAndWrittenFilesTakeTheFileClock) {
   ASSERT_NE(host_time, kStamp);
 
   dos_.WriteFile("NEW.TXT", "new");
+  dos_.WriteFile("REPLACED.TXT", "new");
   dos_.Close(dos_.Open("EMPTY.TXT", OpenMode::kOutput));
   int handle = dos_.Open("GROW.TXT", OpenMode::kAppend);
   dos_.Write(handle, "more");
@@ -342,7 +344,7 @@ TEST_F(DosFilesTest, CreatedAndWrittenFilesTakeTheFileClock) {
   dos_.Close(dos_.Open("KEEP.TXT", OpenMode::kBinary));
   dos_.Close(dos_.Open("KEEP.TXT", OpenMode::kAppend));
 
-  for (const char* name : {"NEW.TXT", "EMPTY.TXT", "GROW.TXT", "CUT.TXT"}) {
+  for (const char* name : {"NEW.TXT", "REPLACED.TXT", "EMPTY.TXT", "GROW.TXT", "CUT.TXT"}) {
     EXPECT_EQ(stamp_of(name), kStamp) << name;
   }
   EXPECT_EQ(stamp_of("KEEP.TXT"), host_time);

@@ -213,7 +213,7 @@ TEST_F(DosPathTest, HostilePathsStayInsideTheDrive) {
   EXPECT_EQ(dos_.CurrentDirectory(), "C:\\");
 }
 
-TEST_F(DosPathTest, DirectoryListingsAreNotCached) {
+TEST_F(DosPathTest, DirectoryListingsFollowTheHost) {
   EXPECT_FALSE(dos_.Exists("LATER.TXT"));
   EXPECT_TRUE(dos_.List("LATER.*").empty());
   c_.Write("ZELVORA/later.txt", "x");

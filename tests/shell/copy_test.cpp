@@ -68,6 +68,18 @@ TEST_F(CopyTest, WorkingCopyOfTheInstaller) {
   EXPECT_EQ(copy.st_mtime, source.st_mtime);
 }
 
+TEST_F(CopyTest, CopyOntoAFileReplacesItUnderItsHostNameWithTheSourcesTime) {
+  c.MakeDir("ZELVORA");
+  c.Write("ZELVORA/zelvoran.exe", "an older copy, longer than the new one");
+  Run("copy A:\\ZELVORA\\ZELVORAN.EXE C:\\ZELVORA");
+  EXPECT_EQ(FilesIn(c / "ZELVORA"), std::vector<std::string>{"zelvoran.exe"});
+  EXPECT_EQ(c.Read("ZELVORA/zelvoran.exe"), "bytes of ZELVORAN.EXE");
+  struct stat source, copy;
+  ASSERT_EQ(::stat((a / "ZELVORA/ZELVORAN.EXE").c_str(), &source), 0);
+  ASSERT_EQ(::stat((c / "ZELVORA/zelvoran.exe").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_mtime, source.st_mtime);
+}
+
 TEST_F(CopyTest, BackupCopyTakesEveryCardFileAndTheDFiles) {
   Run("md C:\\zelvora");
   Run("cd \\zelvora");
