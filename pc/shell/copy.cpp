@@ -162,13 +162,8 @@ bool Shell::Impl::SameFile(const std::string& a, const std::string& b) const {
 bool Shell::Impl::WriteCopy(const std::string& destination, std::string_view bytes) {
   dos::Dos& dos = machine.dos();
   try {
-    // WriteFile refuses what cannot fit and removes a file whose writing failed part-way.
+    // WriteFile writes every byte or fails with the old file (or none) left as it was.
     dos.WriteFile(destination, bytes);
-    const std::vector<dos::DirEntry> written = dos.List(destination);
-    if (written.size() != 1 || written.front().size != bytes.size()) {
-      dos.Delete(destination);  // a short write is no copy
-      throw RuntimeError(kDiskFull);
-    }
     return true;
   } catch (const RuntimeError& error) {
     Line(FileErrorText(error.number()));
