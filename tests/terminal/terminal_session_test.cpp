@@ -345,6 +345,34 @@ TEST_F(TerminalSessionTest, EndingSignalsSwitchOffAndRestoreTheTerminal) {
   }
 }
 
+// Key sequences with numbers too large for any key, or longer than any key, are dropped whole:
+// the keys behind them arrive as typed, and none of their digits reach the prompt.
+TEST_F(TerminalSessionTest, OverlongKeySequencesAreDroppedAndTheKeysBehindThemArrive) {
+  ZelpcSession session(25, 80, Arguments());
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("A:\\ZELVORA>")) << Visible(session.output());
+  const std::string digits(40, '7');
+  const struct {
+    std::string sequence, word;
+  } cases[] = {
+      {"\x1bO1234567890123456789Q", "one"},
+      {"\x1b[" + digits + ";" + digits + "~", "two"},
+      {"\x1bO" + digits + digits + "P", "three"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const size_t from = session.VisibleSize();
+    session.Type(c.sequence + "echo " + c.word + "\r");
+    const size_t at = session.Find("echo " + c.word, from);
+    ASSERT_NE(at, std::string::npos) << Visible(session.output()).substr(from);
+    ASSERT_TRUE(session.WaitFor(c.word, at + 5 + c.word.size())) << Visible(session.output());
+  }
+  const std::string shown = Visible(session.output());
+  EXPECT_EQ(shown.find("777"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("123"), std::string::npos) << shown;
+  ExitEndsCleanly(session);
+}
+
 // Resident memory of a process in kB, from /proc; -1 when it cannot be read.
 long ResidentKilobytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
